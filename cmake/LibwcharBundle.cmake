@@ -28,9 +28,8 @@ function(libwchar_bundle_host target)
   target_link_libraries(${target} PRIVATE ${arg_LIBRARY})
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${arg_DIRECTORY}/bin
-    BUILD_RPATH "${origin}/../Frameworks"
-    INSTALL_RPATH "${origin}/../Frameworks"
-    BUILD_RPATH_USE_ORIGIN ON)
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "${origin}/../Frameworks")
   if(NOT APPLE)
     # RUNPATH rather than RPATH, so that LD_LIBRARY_PATH keeps its usual precedence.
     target_link_options(${target} PRIVATE "LINKER:--enable-new-dtags")

@@ -7,14 +7,13 @@
 
 #include <libwchar.h>
 
-static void put_units(const zq_wchar *s)
-{
+static void put_units(const zq_wchar *s) {
     for (; *s; s++) putchar(*s < 128 ? (int)*s : '?');
 }
 
-int main(void)
-{
-    static const zq_wchar greeting[] = {'h', 'e', 'l', 'l', 'o', ',', ' ', 'w', 'o', 'r', 'l', 'd', 0};
+int main(void) {
+    static const zq_wchar greeting[] = {'h', 'e', 'l', 'l', 'o', ',', ' ',
+                                        'w', 'o', 'r', 'l', 'd', 0};
     zq_wchar shout[sizeof greeting / sizeof greeting[0]];
     Dl_info info;
 

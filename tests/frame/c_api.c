@@ -13,8 +13,7 @@ static int failures;
         }                                                                                          \
     } while (0)
 
-int main(void)
-{
+int main(void) {
     const zq_wchar abc[] = u"abc";
     zq_wchar buf[8] = {0};
 

@@ -1,0 +1,32 @@
+// Blocks of units, in which 0 is an ordinary unit.
+#include <cstring>
+
+#include <libwchar.h>
+
+zq_wchar *zq_wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
+    for (size_t i = 0; i < n; i++)
+        if (s[i] == c) return const_cast<zq_wchar *>(s + i);
+    return nullptr;
+}
+
+int zq_wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
+    for (size_t i = 0; i < n; i++)
+        if (a[i] != b[i]) return static_cast<int>(a[i]) - static_cast<int>(b[i]);
+    return 0;
+}
+
+zq_wchar *zq_wmemset(zq_wchar *s, zq_wint c, size_t n) {
+    const auto unit = static_cast<zq_wchar>(c);
+    for (size_t i = 0; i < n; i++) s[i] = unit;
+    return s;
+}
+
+zq_wchar *zq_wmemmove(zq_wchar *dst, const zq_wchar *src, size_t n) {
+    if (n) std::memmove(dst, src, n * sizeof(zq_wchar));
+    return dst;
+}
+
+zq_wchar *zq_wmemcpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
+    if (n) std::memcpy(dst, src, n * sizeof(zq_wchar));
+    return dst;
+}

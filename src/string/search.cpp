@@ -1,0 +1,27 @@
+// Searching strings for a unit or a string.
+#include <libwchar.h>
+
+zq_wchar *zq_wcschr(const zq_wchar *s, zq_wint c) {
+    for (;; s++) {
+        if (*s == c) return const_cast<zq_wchar *>(s);
+        if (!*s) return nullptr;
+    }
+}
+
+zq_wchar *zq_wcsrchr(const zq_wchar *s, zq_wint c) {
+    const zq_wchar *last = nullptr;
+    for (;; s++) {
+        if (*s == c) last = s;
+        if (!*s) return const_cast<zq_wchar *>(last);
+    }
+}
+
+zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
+    if (!*needle) return const_cast<zq_wchar *>(haystack);
+    for (; *haystack; haystack++) {
+        size_t i = 0;
+        while (needle[i] && haystack[i] == needle[i]) i++;
+        if (!needle[i]) return const_cast<zq_wchar *>(haystack);
+    }
+    return nullptr;
+}
