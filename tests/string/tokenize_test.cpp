@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -60,26 +61,10 @@ TEST(Wcstok, TokensOfEachString) {
         {u""sv, u""sv, {}},
         {u"a,b c"sv, u""sv, {u"a,b c"}},
         {u"abc"sv, u"x"sv, {u"abc"}},
-        {u"a\xFFFF"
-         u"b\x3000\x3000"
-         u"c"sv,
-         u"\xFFFF\x3000"sv,
-         {u"a", u"b", u"c"}},
-        {u"a\xFFFE"
-         u"b"sv,
-         u"\xFFFF"sv,
-         {u"a\xFFFE"
-          u"b"}},
-        // Units next to delimiters, in the same 512-unit span and the next.
-        {u"a\x0200"
-         u"b\x01FF"
-         u"c\x01FE"
-         u"d"sv,
-         u"\x01FF"sv,
-         {u"a\x0200"
-          u"b",
-          u"c\x01FE"
-          u"d"}},
+        {u"a\uFFFFb\u3000\u3000c"sv, u"\uFFFF\u3000"sv, {u"a", u"b", u"c"}},
+        {u"a\uFFFEb"sv, u"\uFFFF"sv, {u"a\uFFFEb"}},
+        // Units next to a delimiter, in its 512-unit span and in the next.
+        {u"a\u0200b\u01FFc\u01FEd"sv, u"\u01FF"sv, {u"a\u0200b", u"c\u01FEd"}},
         {u"xAy@z"sv, u"@"sv, {u"xAy", u"z"}},
     };
     for (const auto &c : cases)
@@ -253,18 +238,20 @@ TEST(WcstokThreads, ManyThreadsAtOnce) {
     const line lines[] = {
         {u"alpha beta gamma delta"sv, u" "sv},
         {u"1,2,,3,,,4,5"sv, u","sv},
-        {u"x\x3000y\xFFFFz\x3000"sv, u"\x3000\xFFFF"sv},
+        {u"x\u3000y\uFFFFz\u3000"sv, u"\u3000\uFFFF"sv},
         {u";;a;b;c;;"sv, u";"sv},
     };
-    constexpr int threads = 8, rounds = 2000;
+    constexpr int threads = 8, rounds = 10000;
     std::vector<tokens> expected;
     for (const auto &l : lines) expected.push_back(split(std::u16string(l.text), l.delim));
     const zq_wchar *const empty = library_empty_string();
 
     int failures[threads] = {};
+    std::atomic<bool> go = false; // all threads start together
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; t++) {
         pool.emplace_back([&, t] {
+            while (!go) std::this_thread::yield();
             for (int r = 0; r < rounds; r++) {
                 const size_t which = static_cast<size_t>(t + r) % std::size(lines);
                 std::u16string text(lines[which].text);
@@ -287,6 +274,7 @@ TEST(WcstokThreads, ManyThreadsAtOnce) {
             }
         });
     }
+    go = true;
     for (auto &th : pool) th.join();
     for (int t = 0; t < threads; t++) EXPECT_EQ(failures[t], 0) << "thread " << t;
 }
