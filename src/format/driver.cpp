@@ -243,7 +243,10 @@ void run(output &out, const zq_wchar *p, argument_list &args) {
 int zq_vswprintf(zq_wchar *buffer, size_t count, const zq_wchar *format, va_list args) {
     // No output reaches 2^32 - 1 units, so a larger count changes nothing.
     const auto capacity = count < UINT32_MAX ? static_cast<std::uint32_t>(count) : UINT32_MAX;
-    output out{{buffer, capacity, 0}, 0, false, false};
+    // A null buffer (capacity 0) drops every unit like any full buffer; the
+    // sink gets a place of its own so that it never sees the null.
+    zq_wchar nowhere;
+    output out{{buffer ? buffer : &nowhere, capacity, 0}, 0, false, false};
     argument_list list;
     va_copy(list.list, args);
     run(out, format, list);
