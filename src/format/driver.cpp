@@ -89,11 +89,11 @@ bool write_field(output &out, const format_spec &spec, const zq_wchar *text, std
 bool write_narrow_string(output &out, const format_spec &spec, const char *string,
                          zq_wchar *buffer) {
     const narrow_text text = narrow_string_text(string, spec);
-    if (text.count <= conversion_buffer_units)
-        return write_field(out, spec, buffer, widen_bytes(buffer, text.bytes, text.count));
+    if (text.count <= conversion_buffer_units) {
+        widen_bytes(buffer, text.bytes, text.count);
+        return write_field(out, spec, buffer, text.count);
+    }
     if (!reserve(out, text.count)) return false;
-    // Only '#' can put a 0 among the bytes, and it counts at most 255 of them,
-    // so all of these bytes become units.
     for (std::size_t done = 0; done < text.count;) {
         std::size_t piece = text.count - done;
         const std::uint32_t room = out.sink.capacity - out.sink.written;
