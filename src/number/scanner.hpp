@@ -2,6 +2,7 @@
 // taken from the prefix), read one unit at a time from a character source.
 #pragma once
 
+#include <array>
 #include <cctype>
 #include <cstdint>
 
@@ -33,14 +34,27 @@ inline std::int32_t digit_value(std::int32_t c, std::int32_t base) {
     return -1;
 }
 
+// 4294967295 divided by each base, remainder dropped: the largest magnitude
+// that can take one more digit without leaving 32 bits.
+inline constexpr auto scan_ceilings = [] {
+    std::array<std::uint32_t, 37> t{};
+    for (std::uint32_t b = 2; b < t.size(); b++) t[b] = 4294967295u / b;
+    return t;
+}();
+
 // Returns the magnitude modulo 2^32. *scanned receives the units that make up
 // the number (white space and sign included), 0 when there is none;
 // *negative whether a '-' was consumed; *overflow whether the magnitude is
 // above 4294967295. At most max_width units are consumed, and the last unit
-// read is pushed back. Defined here so that callers can inline the source.
-inline std::uint32_t __wcstoul(std::int32_t base, std::int32_t max_width, read_unit_fn read_unit,
-                               void *source_state, std::int32_t *scanned, std::int32_t *negative,
-                               std::int32_t *overflow) {
+// read is pushed back. Defined here and inlined, so that a caller passing a
+// known source has it inlined too.
+//
+// The states follow one another in a fixed order, so each has its own piece
+// of code; `state` always names the one the scan is in.
+[[gnu::always_inline]] inline std::uint32_t __wcstoul(std::int32_t base, std::int32_t max_width,
+                                                      read_unit_fn read_unit, void *source_state,
+                                                      std::int32_t *scanned, std::int32_t *negative,
+                                                      std::int32_t *overflow) {
     *negative = 0;
     *overflow = 0;
     if (base < 0 || base == 1 || base > 36 || max_width < 1) {
@@ -54,55 +68,48 @@ inline std::uint32_t __wcstoul(std::int32_t base, std::int32_t max_width, read_u
     std::int32_t c = read_unit(source_state, 0, source_next);
     std::uint32_t count = 1;
     std::uint32_t state = scan_start;
-    std::uint32_t ceiling = base ? 4294967295u / static_cast<std::uint32_t>(base) : 0;
     std::uint32_t value = 0;
 
     auto take = [&] {
         count++;
         c = read_unit(source_state, 0, source_next);
     };
-    // On entering a digit state the base is final.
-    auto enter_digits = [&](std::uint32_t next) {
-        if (base == 0) base = 10;
-        if (ceiling == 0) ceiling = 4294967295u / static_cast<std::uint32_t>(base);
-        state = next;
-    };
 
-    while (count <= width && !(state & (scan_done | scan_failed))) {
-        switch (state) {
-        case scan_start:
-            if (zq_iswspace(static_cast<zq_wint>(c))) {
-                take();
-            } else if (c == '+') {
-                take();
-                state = scan_sign_done;
-            } else if (c == '-') {
-                take();
-                *negative = 1;
-                state = scan_sign_done;
-            } else {
-                state = scan_sign_done;
-            }
-            break;
-        case scan_sign_done:
-            if ((base == 0 || base == 16) && c == '0') {
-                take();
-                state = scan_zero_seen;
-            } else {
-                enter_digits(scan_need_digit);
-            }
-            break;
-        case scan_zero_seen:
-            if (c == 'x' || c == 'X') {
-                take();
-                base = 16;
-                enter_digits(scan_need_digit);
-            } else {
-                if (base == 0) base = 8;
-                enter_digits(scan_in_digits);
-            }
-            break;
-        default: { // scan_need_digit, scan_in_digits
+    while (zq_iswspace(static_cast<zq_wint>(c))) {
+        take();
+        if (count > width) goto finish;
+    }
+    if (c == '+') {
+        take();
+    } else if (c == '-') {
+        take();
+        *negative = 1;
+    }
+    state = scan_sign_done;
+    if (count > width) goto finish;
+
+    if ((base == 0 || base == 16) && c == '0') {
+        take();
+        state = scan_zero_seen;
+        if (count > width) goto finish;
+        if (c == 'x' || c == 'X') {
+            take();
+            base = 16;
+            state = scan_need_digit;
+        } else {
+            if (base == 0) base = 8;
+            state = scan_in_digits;
+        }
+    } else {
+        state = scan_need_digit;
+    }
+    // Entering the digit states: the base is final now.
+    if (base == 0) base = 10;
+
+    {
+        const std::uint32_t ceiling = scan_ceilings[static_cast<std::uint32_t>(base)];
+        const auto b = static_cast<std::uint32_t>(base);
+        while (count <= width) {
             const std::int32_t d = digit_value(c, base);
             if (d < 0) {
                 state = state == scan_in_digits ? scan_done : scan_failed;
@@ -111,17 +118,16 @@ inline std::uint32_t __wcstoul(std::int32_t base, std::int32_t max_width, read_u
             // The two tests together catch exactly the magnitudes above
             // 4294967295; the flag stays set while the digits go on.
             if (value > ceiling) *overflow = 1;
-            const std::uint32_t p = value * static_cast<std::uint32_t>(base);
+            const std::uint32_t p = value * b;
             const auto digit = static_cast<std::uint32_t>(d);
             if (digit > 4294967295u - p) *overflow = 1;
             value = p + digit;
             take();
             state = scan_in_digits;
-            break;
-        }
         }
     }
 
+finish:
     read_unit(source_state, c, source_unget);
     if (state & (scan_zero_seen | scan_in_digits | scan_done)) {
         *scanned = static_cast<std::int32_t>(count - 1);

@@ -204,6 +204,47 @@ INSTANTIATE_TEST_SUITE_P(
         scan_case{u"0x5", 16, 2, 0, 0, 0, 0, 2}, scan_case{u"0x5", 16, 3, 5, 3, 0, 0, 3},
         scan_case{u"99999999999", 10, 10, 1410065407u, 10, 0, 1, 10}));
 
+std::u16string in_base(std::uint64_t v, unsigned base) {
+    std::u16string digits;
+    do {
+        const auto d = static_cast<unsigned>(v % base);
+        digits.insert(digits.begin(), static_cast<char16_t>(d < 10 ? '0' + d : 'a' + d - 10));
+        v /= base;
+    } while (v);
+    return digits;
+}
+
+// In every base the flag rises exactly above 4294967295, whichever of the two
+// tests sees it first.
+TEST(Scanner, OverflowBoundaryInEveryBase) {
+    for (unsigned base = 2; base <= 36; base++) {
+        const std::uint64_t ceiling = 4294967295u / base;
+        const struct {
+            std::uint64_t v;
+            std::int32_t overflow;
+        } cases[] = {
+            {4294967295u, 0},
+            {4294967296u, 1},
+            {ceiling * base, 0},           // the ceiling may take the digit 0
+            {(ceiling + 1) * base, 1},     // above the ceiling
+            {4294967295ull * base + 1, 1}, // far above, reduced on the way
+            {18446744073709551615ull, 1},
+        };
+        for (const auto &c : cases) {
+            const std::u16string text = in_base(c.v, base);
+            SCOPED_TRACE(testing::Message() << "base " << base << ": " << c.v);
+            string_source source{text.c_str(), 0};
+            std::int32_t scanned, negative, overflow;
+            const std::uint32_t result =
+                __wcstoul(static_cast<std::int32_t>(base), any_width, __wStringRead, &source,
+                          &scanned, &negative, &overflow);
+            EXPECT_EQ(overflow, c.overflow);
+            EXPECT_EQ(scanned, static_cast<std::int32_t>(text.size()));
+            EXPECT_EQ(result, static_cast<std::uint32_t>(c.v));
+        }
+    }
+}
+
 // A source that is not a string: serves bytes and records every call, to
 // show the scanner keeps to the protocol.
 struct byte_source {
