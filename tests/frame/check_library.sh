@@ -32,8 +32,9 @@ exports)
         diff <(echo "$expected") <(echo "$actual") >&2 || true
         fail "exported symbols differ from the thirty functions (< expected, > actual)"
     fi
-    types=$(nm -D --defined-only "$lib" | awk '{print $2}' | sort -u)
-    [ "$types" = "T" ] || fail "an exported symbol is not a function: $types"
+    # T: a function; i: a function the loader resolves to a version for the CPU.
+    types=$(nm -D --defined-only "$lib" | awk '$2 != "T" && $2 != "i" {print $3 " " $2}')
+    [ -z "$types" ] || fail "an exported symbol is not a function: $types"
     echo "exports: exactly the $(echo "$actual" | wc -l) functions"
     ;;
 needs)
