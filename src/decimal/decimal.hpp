@@ -118,16 +118,18 @@ template <typename Limb>
 constexpr decimal_record *times_limbs(decimal_record *result, const std::uint64_t (&x)[4],
                                       int x_count, int x_exponent, const Limb (&y)[4], int y_count,
                                       int y_exponent) {
+    // Each column sums at most four products below 10^16, so the carries can
+    // wait until every product is in.
     constexpr std::uint64_t base = 100000000;
     std::uint64_t product[8] = {};
-    std::uint64_t carry = 0;
-    for (int k = 0; k < 7; k++) {
-        std::uint64_t sum = carry;
-        for (int i = k < 3 ? 0 : k - 3; i <= k && i < 4; i++) sum += x[i] * std::uint64_t{y[k - i]};
-        product[k] = sum % base;
-        carry = sum / base;
+    for (int i = 0; i < 4; i++) {
+        if (!x[i]) continue;
+        for (int j = 0; j < 4; j++) product[i + j] += x[i] * std::uint64_t{y[j]};
     }
-    product[7] = carry;
+    for (int k = 0; k < 7; k++) {
+        product[k + 1] += product[k] / base;
+        product[k] %= base;
+    }
 
     // The first 34 places decide the result: 32 digits after a possible
     // leading 0 and the first dropped digit. Later places only matter as
