@@ -338,8 +338,8 @@ class Printer {
 
   private:
     struct Argument {
-        std::string_view text;     // empty when missing
-        std::u32string characters; // the text decoded
+        std::string_view text = ""; // empty when missing
+        std::u32string characters;  // the text decoded
     };
 
     [[noreturn]] void fail(const std::string &message) {
@@ -470,6 +470,8 @@ class Printer {
         while (pos < format_.size() && !ended_ && !stopped_) {
             char32_t c = format_[pos];
             if (c == '\\') {
+                out_.put(literal); // before an escape that may fail
+                literal.clear();
                 pos = escape(pos, literal, stopped_);
             } else if (c == '%') {
                 out_.put(literal);
