@@ -349,6 +349,7 @@ TEST_F(ZqPrintf, CharacterAndStringConversions) {
              {"%s|%5s|%-5s|%.2s|%05s", "abc", "ab", "ab", "abc", "-ab"},
              "abc|   ab|ab   |ab|-00ab"},
             {"ls precision counts units", {"%.2ls|%.0ls|", "日本語", "x"}, "日本||"},
+            {"precision beyond the text", {"%.1000s|%.2147483647ls", "ab", "cd"}, "ab|cd"},
             {"length-prefixed narrow text",
              {"%#s|%#.2s",
               "\x03"
