@@ -1,0 +1,108 @@
+// Formatted output of integers and a narrow string: zq_swprintf against
+// glibc's swprintf, ICU's u_snprintf and, for the integers, std::to_chars.
+#include <charconv>
+#include <cwchar>
+#include <memory>
+
+#include <unicode/ustdio.h>
+
+#include <libwchar.h>
+
+#include "bench.hpp"
+
+namespace {
+
+using benchmark::DoNotOptimize;
+using benchmark::State;
+
+constexpr size_t count = 256;
+
+// Everyday ints: 1 to 9 digits, a quarter of them negative.
+std::vector<int> everyday_ints() {
+    bench::rng r(6);
+    std::vector<int> v;
+    for (size_t i = 0; i < count; i++) {
+        int limit = 10;
+        for (uint32_t digits = 1 + r.below(9); digits > 1; digits--) limit *= 10;
+        int x = static_cast<int>(r.below(static_cast<uint32_t>(limit)));
+        v.push_back(r.below(4) == 0 ? -x : x);
+    }
+    return v;
+}
+
+std::vector<unsigned> words() {
+    bench::rng r(7);
+    std::vector<unsigned> v;
+    for (size_t i = 0; i < count; i++) v.push_back(r.next());
+    return v;
+}
+
+template <class T, class F>
+void each(State &state, const std::vector<T> &values, F format) {
+    for (auto _ : state)
+        for (T v : values) DoNotOptimize(format(v));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(values.size()));
+}
+
+const char text32[] = "The quick brown fox jumps over a"; // 32 bytes
+
+const bool registered = [] {
+    using bench::add;
+    auto ints = std::make_shared<const std::vector<int>>(everyday_ints());
+    auto hex = std::make_shared<const std::vector<unsigned>>(words());
+
+    add("swprintf", "%d", "zq", [=](State &s) {
+        zq_wchar buf[64];
+        each(s, *ints, [&](int v) { return zq_swprintf(buf, 64, u"%d", v); });
+    });
+    add("swprintf", "%d", "glibc", [=](State &s) {
+        wchar_t buf[64];
+        each(s, *ints, [&](int v) { return swprintf(buf, 64, L"%d", v); });
+    });
+    add("swprintf", "%d", "icu", [=](State &s) {
+        UChar buf[64];
+        each(s, *ints, [&](int v) { return u_snprintf(buf, 64, "%d", v); });
+    });
+    add("swprintf", "%d", "std", [=](State &s) {
+        char buf[64];
+        each(s, *ints, [&](int v) { return std::to_chars(buf, buf + 64, v).ptr; });
+    });
+
+    add("swprintf", "%08x", "zq", [=](State &s) {
+        zq_wchar buf[64];
+        each(s, *hex, [&](unsigned v) { return zq_swprintf(buf, 64, u"%08x", v); });
+    });
+    add("swprintf", "%08x", "glibc", [=](State &s) {
+        wchar_t buf[64];
+        each(s, *hex, [&](unsigned v) { return swprintf(buf, 64, L"%08x", v); });
+    });
+    add("swprintf", "%08x", "icu", [=](State &s) {
+        UChar buf[64];
+        each(s, *hex, [&](unsigned v) { return u_snprintf(buf, 64, "%08x", v); });
+    });
+    // to_chars has no zero fill; it stands for the digits alone.
+    add("swprintf", "%08x", "std", [=](State &s) {
+        char buf[64];
+        each(s, *hex, [&](unsigned v) { return std::to_chars(buf, buf + 64, v, 16).ptr; });
+    });
+
+    add("swprintf", "%s of 32 bytes", "zq", [=](State &s) {
+        zq_wchar buf[64];
+        std::vector<const char *> v(count, text32);
+        each(s, v, [&](const char *p) { return zq_swprintf(buf, 64, u"%s", p); });
+    });
+    add("swprintf", "%s of 32 bytes", "glibc", [=](State &s) {
+        wchar_t buf[64];
+        std::vector<const char *> v(count, text32);
+        each(s, v, [&](const char *p) { return swprintf(buf, 64, L"%s", p); });
+    });
+    add("swprintf", "%s of 32 bytes", "icu", [=](State &s) {
+        UChar buf[64];
+        std::vector<const char *> v(count, text32);
+        each(s, v, [&](const char *p) { return u_snprintf(buf, 64, "%s", p); });
+    });
+    return true;
+}();
+
+} // namespace

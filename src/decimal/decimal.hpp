@@ -1,0 +1,218 @@
+// Decimal records of at most 32 digits: building, multiplying and rounding
+// them, and the digits of a double.
+//
+// The routines that build records are constexpr so that the table of powers
+// of two (power_table.hpp) is made at compile time by the very same code.
+#pragma once
+
+#include <cstdint>
+
+namespace zq {
+
+inline constexpr int decimal_digits = 32;
+
+// The value is d1.d2d3... times 10 to the exponent (the exponent of the first
+// digit), except for the result of __num2dec, whose exponent is that of the
+// last digit. Digits are values 0 to 9 (value form) or the characters '0' to
+// '9' (character form).
+struct decimal_record {
+    std::uint8_t sign;
+    std::int16_t exponent;
+    std::uint8_t digit_count;
+    std::uint8_t digits[decimal_digits];
+};
+
+struct decimal_request {
+    std::uint8_t reserved;
+    std::int16_t significant_digits;
+};
+
+namespace decimal_detail {
+
+// Whether the digits dropped[0..count) (their values offset by zero) make the
+// kept digits round up, half to even; last_kept is the last kept digit's value.
+template <typename Digit>
+constexpr bool rounds_up(const Digit *dropped, int count, int zero, int last_kept) {
+    const int first = dropped[0] - zero;
+    if (first != 5) return first > 5;
+    for (int i = 1; i < count; i++)
+        if (dropped[i] != zero) return true;
+    return last_kept % 2 != 0;
+}
+
+// Adds one unit in the last of the record's digits (value form).
+constexpr void round_up(decimal_record *record) {
+    for (int i = record->digit_count - 1; i >= 0; i--) {
+        if (record->digits[i] < 9) {
+            record->digits[i]++;
+            return;
+        }
+        record->digits[i] = 0;
+    }
+    record->digits[0] = 1;
+    record->exponent++;
+}
+
+// The record's digits, padded with zeros to 32 places, as four limbs of eight
+// digits; limb[3] holds the first eight places.
+constexpr void to_limbs(const decimal_record *record, std::uint64_t (&limb)[4]) {
+    for (int k = 0; k < 4; k++) {
+        std::uint64_t value = 0;
+        for (int place = (3 - k) * 8; place < (4 - k) * 8; place++)
+            value = value * 10 + (place < record->digit_count ? record->digits[place] : 0u);
+        limb[k] = value;
+    }
+}
+
+// The eight digits of a limb below 10^8, most significant first.
+constexpr void put_limb(std::uint8_t *out, std::uint64_t limb) {
+    auto value = static_cast<std::uint32_t>(limb);
+    for (int i = 7; i >= 0; i--) {
+        out[i] = static_cast<std::uint8_t>(value % 10);
+        value /= 10;
+    }
+}
+
+struct direct_power {
+    std::int8_t e;
+    std::int8_t exponent;
+    char text[46];
+};
+
+// 2 to the e (for negative e, the digits of 5 to the -e), exactly.
+inline constexpr direct_power direct_powers[] = {
+    {-64, -20, "542101086242752217003726400434970855712890625"},
+    {-53, -16, "11102230246251565404236316680908203125"},
+    {-32, -10, "23283064365386962890625"},
+    {-16, -5, "152587890625"},
+    {-8, -3, "390625"},
+    {-7, -3, "78125"},
+    {-6, -2, "15625"},
+    {-5, -2, "3125"},
+    {-4, -2, "625"},
+    {-3, -1, "125"},
+    {-2, -1, "25"},
+    {-1, -1, "5"},
+    {0, 0, "1"},
+    {1, 0, "2"},
+    {2, 0, "4"},
+    {3, 0, "8"},
+    {4, 1, "16"},
+    {5, 1, "32"},
+    {6, 1, "64"},
+    {7, 2, "128"},
+    {8, 2, "256"},
+};
+
+} // namespace decimal_detail
+
+// Makes a record (value form) of the digit characters of text, its first
+// digit standing at 10 to the exponent; more than 32 digits are rounded.
+constexpr decimal_record *__str2dec(decimal_record *record, const char *text, int exponent) {
+    record->exponent = static_cast<std::int16_t>(exponent);
+    record->sign = 0;
+    int count = 0;
+    while (text[count] && count < decimal_digits) {
+        record->digits[count] = static_cast<std::uint8_t>(text[count] - '0');
+        count++;
+    }
+    record->digit_count = static_cast<std::uint8_t>(count);
+    if (text[count]) {
+        int dropped = 0;
+        while (text[count + dropped]) dropped++;
+        if (decimal_detail::rounds_up(text + count, dropped, '0', record->digits[count - 1]))
+            decimal_detail::round_up(record);
+    }
+    return record;
+}
+
+// result = a times b (value form), rounded to 32 digits, half to even. The
+// product is formed exactly, in limbs of eight digits, before any of result
+// is written; result must not be a or b.
+constexpr decimal_record *__timesdec(decimal_record *result, const decimal_record *a,
+                                     const decimal_record *b) {
+    constexpr std::uint64_t base = 100000000;
+    std::uint64_t x[4] = {}, y[4] = {}, product[8] = {};
+    decimal_detail::to_limbs(a, x);
+    decimal_detail::to_limbs(b, y);
+    std::uint64_t carry = 0;
+    for (int k = 0; k < 7; k++) {
+        std::uint64_t sum = carry;
+        for (int i = k < 3 ? 0 : k - 3; i <= k && i < 4; i++) sum += x[i] * y[k - i];
+        product[k] = sum % base;
+        carry = sum / base;
+    }
+    product[7] = carry;
+
+    // The product of the two digit strings read as integers has na+nb places,
+    // the first of which may be 0; the digits below place na+nb are zeros.
+    std::uint8_t place[64] = {};
+    for (int k = 0; k < 8; k++) decimal_detail::put_limb(place + (7 - k) * 8, product[k]);
+    const int places = a->digit_count + b->digit_count;
+    const int first = place[0] != 0 ? 0 : 1;
+    const int available = places - first;
+    const int count = available < decimal_digits ? available : decimal_digits;
+
+    result->sign = 0;
+    result->exponent = static_cast<std::int16_t>(a->exponent + b->exponent + (first == 0));
+    result->digit_count = static_cast<std::uint8_t>(count);
+    for (int i = 0; i < count; i++) result->digits[i] = place[first + i];
+    if (available > decimal_digits &&
+        decimal_detail::rounds_up(place + first + count, available - count, 0,
+                                  result->digits[count - 1]))
+        decimal_detail::round_up(result);
+    return result;
+}
+
+namespace decimal_detail {
+
+// Step 1 of __two_exp: the record of a direct power, if e has one.
+constexpr bool make_direct_power(decimal_record *result, int e) {
+    for (const direct_power &power : direct_powers) {
+        if (power.e == e) {
+            __str2dec(result, power.text, power.exponent);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Steps 2 and 3 of __two_exp: 2 to the e from half, the record of 2 to the
+// (e divided by 2, truncated toward zero).
+constexpr decimal_record *two_exp_from_half(decimal_record *result, const decimal_record *half,
+                                            int e) {
+    __timesdec(result, half, half);
+    if (e % 2 != 0) {
+        const decimal_record s = *result;
+        decimal_record f{};
+        if (e > 0)
+            __str2dec(&f, "2", 0);
+        else
+            __str2dec(&f, "5", -1);
+        __timesdec(result, &s, &f);
+    }
+    return result;
+}
+
+} // namespace decimal_detail
+
+// The record (value form) of 2 to the e: a direct power, or the square of the
+// half power, times 2 or one half when e is odd, each product rounded to 32
+// digits. These roundings fix the digits that floating output prints.
+constexpr decimal_record *__two_exp(decimal_record *result, int e) {
+    if (decimal_detail::make_direct_power(result, e)) return result;
+    decimal_record half{};
+    __two_exp(&half, e / 2);
+    return decimal_detail::two_exp_from_half(result, &half, e);
+}
+
+// Rounds a record in character form (exponent of the first digit) to keep
+// significant digits, half to even; a record that is cut loses its trailing
+// zeros.
+void round_decimal(decimal_record *record, int keep);
+
+// The digits of number (character form, exponent of the last digit); 'I' or
+// 'N' for an infinity or a NaN.
+void __num2dec(const decimal_request *request, double number, decimal_record *result);
+
+} // namespace zq
