@@ -3,6 +3,7 @@
 // extent the function may read or write, so AddressSanitizer reports any
 // access beyond it; results and written units are compared with the loops.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fuzzer/FuzzedDataProvider.h>
@@ -14,7 +15,7 @@
 namespace {
 
 [[noreturn]] void fail(const char *what) {
-    __builtin_printf("mismatch: %s\n", what);
+    std::fprintf(stderr, "mismatch: %s\n", what);
     std::abort();
 }
 
