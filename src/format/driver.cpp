@@ -1,0 +1,269 @@
+// zq_vswprintf: walks the format, converts each directive and writes the
+// fields through the bounded sink.
+#include <climits>
+#include <cstdarg>
+
+#include "format/directive.hpp"
+#include "format/floating.hpp"
+#include "format/integer.hpp"
+#include "format/sink.hpp"
+#include "format/text.hpp"
+
+using namespace zq;
+
+namespace {
+
+// Runs of fill units; no field is wider than 509.
+struct fill_run {
+    zq_wchar units[512];
+};
+
+constexpr fill_run make_fill(zq_wchar unit) {
+    fill_run run{};
+    for (auto &u : run.units) u = unit;
+    return run;
+}
+
+constexpr fill_run spaces = make_fill(u' ');
+constexpr fill_run zeros = make_fill(u'0');
+
+// The state of one call: the sink and the running total of units produced,
+// stored or not.
+struct output {
+    string_sink sink;
+    std::int32_t total;
+    bool failed;     // the sink refused a write
+    bool overflowed; // the total would have passed INT_MAX
+};
+
+bool reserve(output &out, std::size_t n) {
+    if (n > static_cast<std::size_t>(INT_MAX - out.total)) {
+        out.overflowed = true;
+        return false;
+    }
+    return true;
+}
+
+bool write(output &out, const zq_wchar *units, std::size_t n) {
+    if (n == 0) return true;
+    if (!__wStringWrite(out.sink, units, n)) {
+        out.failed = true;
+        return false;
+    }
+    return true;
+}
+
+// Literal text: written and counted.
+bool write_literal(output &out, const zq_wchar *units, std::size_t n) {
+    if (!reserve(out, n) || !write(out, units, n)) return false;
+    out.total += static_cast<std::int32_t>(n);
+    return true;
+}
+
+// The text padded to the field width; a leading sign or space stays in front
+// of zero fill.
+bool write_field(output &out, const format_spec &spec, const zq_wchar *text, std::size_t length) {
+    const auto width = static_cast<std::size_t>(spec.field_width);
+    const std::size_t pad = width > length ? width - length : 0;
+    const std::size_t field = length + pad;
+    if (!reserve(out, field)) return false;
+    if (spec.justification == justify_mode::justify_left) {
+        if (!write(out, text, length) || !write(out, spaces.units, pad)) return false;
+    } else {
+        const bool zero_fill = spec.justification == justify_mode::justify_zero_fill;
+        if (zero_fill && length && (*text == u'+' || *text == u'-' || *text == u' ')) {
+            if (!write(out, text, 1)) return false;
+            text++;
+            length--;
+        }
+        if (!write(out, zero_fill ? zeros.units : spaces.units, pad) || !write(out, text, length))
+            return false;
+    }
+    out.total += static_cast<std::int32_t>(field);
+    return true;
+}
+
+// A narrow string. One that fits the conversion buffer is widened there and
+// written as a field; a longer one is wider than any field, so it goes out
+// unpadded, widened piece by piece straight to the sink.
+bool write_narrow_string(output &out, const format_spec &spec, const char *string,
+                         zq_wchar *buffer) {
+    const narrow_text text = narrow_string_text(string, spec);
+    if (text.count <= conversion_buffer_units)
+        return write_field(out, spec, buffer, widen_bytes(buffer, text.bytes, text.count));
+    if (!reserve(out, text.count)) return false;
+    // Only '#' can put a 0 among the bytes, and it counts at most 255 of them,
+    // so all of these bytes become units.
+    for (std::size_t done = 0; done < text.count;) {
+        std::size_t piece = text.count - done;
+        const std::uint32_t room = out.sink.capacity - out.sink.written;
+        if (piece > room) piece = room;
+        if (piece == 0) break; // the rest would be dropped anyway
+        if (piece > conversion_buffer_units) piece = conversion_buffer_units;
+        widen_bytes(buffer, text.bytes + done, piece);
+        if (!write(out, buffer, piece)) return false;
+        done += piece;
+    }
+    out.total += static_cast<std::int32_t>(text.count);
+    return true;
+}
+
+void store_count(argument_list &args, size_class size, std::int32_t total) {
+    switch (size) {
+    case size_class::size_char:
+        *va_arg(args.list, signed char *) = static_cast<signed char>(total);
+        break;
+    case size_class::size_short: *va_arg(args.list, short *) = static_cast<short>(total); break;
+    case size_class::size_long: *va_arg(args.list, long *) = total; break;
+    case size_class::size_long_long: *va_arg(args.list, long long *) = total; break;
+    default: *va_arg(args.list, int *) = total; break;
+    }
+}
+
+// The text of an integer directive, from the converter of the argument's
+// width; null when the converter refuses it. directive_end follows the
+// conversion character, which tells a 'p' from an 'x'.
+zq_wchar *integer_directive(argument_list &args, const format_spec &spec,
+                            const zq_wchar *directive_end, zq_wchar *buffer_end) {
+    const bool is_signed = spec.conversion == u'd' || spec.conversion == u'i';
+    if (directive_end[-1] == u'p') {
+        const auto address = reinterpret_cast<std::uintptr_t>(va_arg(args.list, void *));
+        if constexpr (sizeof(address) > 4) return longlong2str(address, buffer_end, spec);
+        return long2str(static_cast<std::uint32_t>(address), buffer_end, spec);
+    }
+    switch (spec.argument_size) {
+    case size_class::size_long_long:
+        return longlong2str(va_arg(args.list, unsigned long long), buffer_end, spec);
+    case size_class::size_long: {
+        const unsigned long value = va_arg(args.list, unsigned long);
+        if constexpr (sizeof(long) > 4) return longlong2str(value, buffer_end, spec);
+        return long2str(static_cast<std::uint32_t>(value), buffer_end, spec);
+    }
+    case size_class::size_short: {
+        const unsigned value = va_arg(args.list, unsigned);
+        // h keeps the low 16 bits, sign-extended under d and i.
+        const std::uint32_t word =
+            is_signed ? static_cast<std::uint32_t>(static_cast<std::int16_t>(value))
+                      : (value & 0xFFFFu);
+        return long2str(word, buffer_end, spec);
+    }
+    default: return long2str(va_arg(args.list, unsigned), buffer_end, spec);
+    }
+}
+
+enum class outcome { written, invalid, stopped };
+
+outcome status(const output &out) {
+    return out.failed || out.overflowed ? outcome::stopped : outcome::written;
+}
+
+// A converter's text ends just before the 0 at buffer_end[-1]; null means the
+// converter refused the value.
+outcome numeric_field(output &out, const format_spec &spec, const zq_wchar *text,
+                      const zq_wchar *buffer_end) {
+    if (!text) return outcome::invalid;
+    write_field(out, spec, text, static_cast<std::size_t>(buffer_end - 1 - text));
+    return status(out);
+}
+
+// Takes the directive's argument, converts it and writes its field.
+outcome convert(output &out, const format_spec &spec, const zq_wchar *directive_end,
+                argument_list &args, zq_wchar *buffer) {
+    zq_wchar *const buffer_end = buffer + conversion_buffer_units;
+    switch (spec.conversion) {
+    case u'd':
+    case u'i':
+    case u'o':
+    case u'u':
+    case u'x':
+    case u'X':
+        return numeric_field(out, spec, integer_directive(args, spec, directive_end, buffer_end),
+                             buffer_end);
+    case u'e':
+    case u'E':
+    case u'f':
+    case u'F':
+    case u'g':
+    case u'G': {
+        const double value = spec.argument_size == size_class::size_long_double
+                                 ? static_cast<double>(va_arg(args.list, long double))
+                                 : va_arg(args.list, double);
+        return numeric_field(out, spec, format_floating(value, buffer_end, spec), buffer_end);
+    }
+    case u'c': {
+        const int value = va_arg(args.list, int);
+        std::size_t length = 1;
+        if (spec.argument_size == size_class::size_wide)
+            buffer[0] = static_cast<zq_wchar>(value);
+        else
+            length = static_cast<std::size_t>(narrow_character(buffer, value));
+        write_field(out, spec, buffer, length);
+        return status(out);
+    }
+    case u's':
+        if (spec.argument_size == size_class::size_wide) {
+            const wide_text text = wide_string_text(va_arg(args.list, const zq_wchar *), spec);
+            write_field(out, spec, text.units, text.length);
+        } else {
+            write_narrow_string(out, spec, va_arg(args.list, const char *), buffer);
+        }
+        return status(out);
+    case u'n': store_count(args, spec.argument_size, out.total); return outcome::written;
+    default: // "%%"
+        buffer[0] = u'%';
+        write_field(out, spec, buffer, 1);
+        return status(out);
+    }
+}
+
+void run(output &out, const zq_wchar *p, argument_list &args) {
+    zq_wchar buffer[conversion_buffer_units];
+    while (*p) {
+        const zq_wchar *percent = zq_wcschr(p, u'%');
+        if (!percent) {
+            write_literal(out, p, zq_wcslen(p));
+            return;
+        }
+        if (percent != p && !write_literal(out, p, static_cast<std::size_t>(percent - p))) return;
+        format_spec spec;
+        const zq_wchar *next = parse_directive(percent + 1, args, spec);
+        const outcome result = next ? convert(out, spec, next, args, buffer) : outcome::invalid;
+        if (result == outcome::invalid) {
+            // The rest of the format, from this '%', goes out as it stands.
+            write_literal(out, percent, zq_wcslen(percent));
+            return;
+        }
+        if (result == outcome::stopped) return;
+        p = next;
+    }
+}
+
+} // namespace
+
+int zq_vswprintf(zq_wchar *buffer, size_t count, const zq_wchar *format, va_list args) {
+    // No output reaches 2^32 - 1 units, so a larger count changes nothing.
+    const auto capacity = count < UINT32_MAX ? static_cast<std::uint32_t>(count) : UINT32_MAX;
+    output out{{buffer, capacity, 0}, 0, false, false};
+    argument_list list;
+    va_copy(list.list, args);
+    run(out, format, list);
+    va_end(list.list);
+
+    if (out.failed) return -1;
+    const bool fits = !out.overflowed && static_cast<std::uint32_t>(out.total) < capacity;
+    if (fits) {
+        buffer[out.total] = 0;
+        return out.total;
+    }
+    // Terminate what was stored: at the last place when the buffer is full.
+    if (capacity) buffer[out.sink.written < capacity ? out.sink.written : capacity - 1] = 0;
+    return -1;
+}
+
+int zq_swprintf(zq_wchar *buffer, size_t count, const zq_wchar *format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int result = zq_vswprintf(buffer, count, format, args);
+    va_end(args);
+    return result;
+}

@@ -1,0 +1,88 @@
+// Integer text, built from the end of the conversion buffer towards its start.
+#include "format/integer.hpp"
+
+#include <type_traits>
+
+namespace zq {
+
+namespace {
+
+constexpr std::int64_t text_limit = 509;
+constexpr char digits_lower[] = "0123456789abcdef";
+constexpr char digits_upper[] = "0123456789ABCDEF";
+
+template <typename Word>
+zq_wchar *integer_text(Word value, zq_wchar *buffer_end, const format_spec &spec) {
+    zq_wchar *p = buffer_end - 1;
+    *p = 0;
+    const zq_wchar conversion = spec.conversion;
+    const bool octal = conversion == u'o';
+    const bool hex = conversion == u'x' || conversion == u'X';
+    if (value == 0 && spec.precision == 0 && !(octal && spec.alternate_form)) return p;
+
+    const bool is_signed = conversion == u'd' || conversion == u'i';
+    const bool negative = is_signed && static_cast<std::make_signed_t<Word>>(value) < 0;
+    const sign_mode sign = is_signed ? spec.sign_option : sign_mode::sign_minus_only;
+    Word magnitude = negative ? static_cast<Word>(0 - value) : value;
+
+    // Constant radixes let the compiler replace the division.
+    std::int64_t digits = 0;
+    if (hex) {
+        const char *set = conversion == u'x' ? digits_lower : digits_upper;
+        do {
+            *--p = static_cast<zq_wchar>(set[magnitude & 15]);
+            magnitude >>= 4;
+            digits++;
+        } while (magnitude);
+    } else if (octal) {
+        do {
+            *--p = static_cast<zq_wchar>(u'0' + (magnitude & 7));
+            magnitude >>= 3;
+            digits++;
+        } while (magnitude);
+        if (spec.alternate_form && *p != u'0') {
+            *--p = u'0';
+            digits++;
+        }
+    } else {
+        do {
+            *--p = static_cast<zq_wchar>(u'0' + magnitude % 10);
+            magnitude /= 10;
+            digits++;
+        } while (magnitude);
+    }
+
+    std::int64_t precision = spec.precision;
+    if (spec.justification == justify_mode::justify_zero_fill) {
+        precision = spec.field_width;
+        if (negative || sign != sign_mode::sign_minus_only) precision--;
+        if (hex && spec.alternate_form) precision -= 2;
+    }
+    // Units so far: the digits and the terminator.
+    if (precision + digits + 1 > text_limit) return nullptr;
+    for (; digits < precision; digits++) *--p = u'0';
+
+    if (hex && spec.alternate_form) {
+        *--p = conversion;
+        *--p = u'0';
+    }
+    if (negative)
+        *--p = u'-';
+    else if (sign == sign_mode::sign_plus)
+        *--p = u'+';
+    else if (sign == sign_mode::sign_space)
+        *--p = u' ';
+    return p;
+}
+
+} // namespace
+
+zq_wchar *long2str(std::uint32_t value, zq_wchar *buffer_end, format_spec spec) {
+    return integer_text(value, buffer_end, spec);
+}
+
+zq_wchar *longlong2str(std::uint64_t value, zq_wchar *buffer_end, format_spec spec) {
+    return integer_text(value, buffer_end, spec);
+}
+
+} // namespace zq

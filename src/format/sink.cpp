@@ -1,0 +1,16 @@
+#include "format/sink.hpp"
+
+namespace zq {
+
+zq_wchar *__wStringWrite(string_sink &sink, const zq_wchar *source, std::size_t n) {
+    const std::uint32_t room = sink.capacity - sink.written;
+    const auto count = n < room ? static_cast<std::uint32_t>(n) : room;
+    zq_wchar *place = sink.destination + sink.written;
+    // A full sink copies nothing; its destination may be null (capacity 0),
+    // which must not reach the copy.
+    if (count == 0) return place;
+    sink.written += count;
+    return zq_wmemcpy(place, source, count);
+}
+
+} // namespace zq

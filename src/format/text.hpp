@@ -1,0 +1,38 @@
+// Text of the character and string conversions c, lc, s and ls.
+#pragma once
+
+#include <cstddef>
+
+#include "format/format_spec.hpp"
+
+namespace zq {
+
+// The bytes of a narrow "%s" argument: where they begin and how many (B).
+struct narrow_text {
+    const char *bytes;
+    std::size_t count;
+};
+
+// The units of a wide "%ls" argument, read where they stand.
+struct wide_text {
+    const zq_wchar *units;
+    std::size_t length;
+};
+
+// B for string (null reads as ""): its length-prefix with '#', else bounded
+// by the precision when one is given, else its whole length. No byte beyond
+// the B bytes, or beyond the precision, is read.
+narrow_text narrow_string_text(const char *string, const format_spec &spec);
+
+// The same rules for a string of units.
+wide_text wide_string_text(const zq_wchar *string, const format_spec &spec);
+
+// Widens up to n bytes into units, stopping at a 0 byte, and returns the
+// number of units stored. Reads no byte beyond the n.
+std::size_t widen_bytes(zq_wchar *destination, const char *source, std::size_t n);
+
+// "%c": the low 8 bits of value as one unit at destination; returns the
+// text's length, 0 for the byte 0.
+int narrow_character(zq_wchar *destination, int value);
+
+} // namespace zq

@@ -1,0 +1,313 @@
+// zq_swprintf and zq_vswprintf: literal text, fields, the arguments of each
+// size, the count, the finishing rules and the limits of the total.
+#include <climits>
+#include <cstdarg>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+#include <libwchar.h>
+
+#include "format_check.hpp"
+
+using format_check::formats;
+using format_check::formats_at;
+
+namespace {
+
+TEST(FormatDriver, LiteralText) {
+    EXPECT_TRUE(formats(u"", u""));
+    EXPECT_TRUE(formats(u"a", u"a"));
+    EXPECT_TRUE(formats(u"hello, world", u"hello, world"));
+    EXPECT_TRUE(formats(u"\u00e9\uffff\u0001", u"\u00e9\uffff\u0001"));
+}
+
+// The examples of a 5-unit buffer, with the guard units checked.
+TEST(FormatDriver, CapacityFive) {
+    EXPECT_TRUE(formats_at(5, u"abcd", u"abcd"));
+    EXPECT_TRUE(formats_at(5, u"abcde", u"abcde"));
+    EXPECT_TRUE(formats_at(5, u"abcdefgh", u"abcdefgh"));
+    zq_wchar buffer[5];
+    EXPECT_EQ(zq_swprintf(buffer, 5, u"abcd"), 4);
+    EXPECT_EQ(zq_swprintf(buffer, 5, u"abcde"), -1);
+    EXPECT_EQ(std::u16string(buffer), u"abcd");
+}
+
+TEST(FormatDriver, CapacityZeroWritesNothing) {
+    zq_wchar unit = u'#';
+    EXPECT_EQ(zq_swprintf(&unit, 0, u""), -1);
+    EXPECT_EQ(zq_swprintf(&unit, 0, u"abc%d", 5), -1);
+    EXPECT_EQ(unit, u'#');
+    EXPECT_EQ(zq_swprintf(nullptr, 0, u""), -1);
+    EXPECT_EQ(zq_swprintf(nullptr, 0, u"%s%ls%5d", "abc", u"de", 7), -1);
+}
+
+TEST(FormatDriver, IntegerFields) {
+    EXPECT_TRUE(formats(u"   42", u"%5d", 42));
+    EXPECT_TRUE(formats(u"42   |", u"%-5d|", 42));
+    EXPECT_TRUE(formats(u"-0042", u"%05d", -42));
+    EXPECT_TRUE(formats(u"+00042", u"%+06d", 42));
+    EXPECT_TRUE(formats(u"12345", u"%3d", 12345));
+    EXPECT_TRUE(formats(u"  -005", u"%6.3d", -5));
+    EXPECT_TRUE(formats(u"-005  |", u"%-6.3d|", -5));
+    EXPECT_TRUE(formats(u"     ", u"%5.0d", 0));
+    EXPECT_TRUE(formats(u"       123", u"%010.3d", 123));
+    EXPECT_TRUE(formats(u"0x0000ff", u"%#08x", 255));
+    EXPECT_TRUE(formats(u"  0xff", u"%#6x", 255));
+    EXPECT_TRUE(formats(u"0XFF  ", u"%-#6X", 255));
+    EXPECT_TRUE(formats(u" 0042", u"% 05d", 42));
+    EXPECT_TRUE(formats(u"  017", u"%#5o", 15));
+    EXPECT_TRUE(formats(u"0000000017", u"%#010o", 15));
+    EXPECT_TRUE(formats(u"4294967295", u"%u", -1));
+    EXPECT_TRUE(formats(u"-2147483648", u"%d", INT_MIN));
+    EXPECT_TRUE(formats(u"x=1, y=-2, z=ff.", u"x=%d, y=%i, z=%x.", 1, -2, 255));
+}
+
+// Each size takes the argument of its type: the arguments after it are read
+// in the right places only when it did.
+TEST(FormatDriver, IntegerSizes) {
+    EXPECT_TRUE(formats(u"300|7", u"%hhd|%d", 300, 7));
+    EXPECT_TRUE(formats(u"300|7", u"%hhu|%d", 300, 7));
+    EXPECT_TRUE(formats(u"1|7", u"%hd|%d", 65537, 7));
+    EXPECT_TRUE(formats(u"-1|7", u"%hi|%d", 65535, 7));
+    EXPECT_TRUE(formats(u"-32768", u"%hd", 32768));
+    EXPECT_TRUE(formats(u"65535|7", u"%hu|%d", -1, 7));
+    EXPECT_TRUE(formats(u"ffff|7", u"%hx|%d", -1, 7));
+    EXPECT_TRUE(formats(u"177777", u"%ho", -1));
+    // long is 64 bits here: 'l' takes and prints all of it.
+    EXPECT_TRUE(formats(u"-9223372036854775808|7", u"%ld|%d", LONG_MIN, 7));
+    EXPECT_TRUE(formats(u"18446744073709551615|7", u"%lu|%d", ULONG_MAX, 7));
+    EXPECT_TRUE(formats(u"ffffffffffffffff|7", u"%lx|%d", -1L, 7));
+    EXPECT_TRUE(formats(u"1777777777777777777777", u"%lo", -1L));
+    EXPECT_TRUE(formats(u"-1|7", u"%li|%d", -1L, 7));
+    EXPECT_TRUE(formats(u"-9223372036854775808|7", u"%lld|%d", LLONG_MIN, 7));
+    EXPECT_TRUE(formats(u"FFFFFFFFFFFFFFFF|7", u"%llX|%d", -1LL, 7));
+    EXPECT_TRUE(formats(u"123456789012|7", u"%Ld|%d", 123456789012LL, 7));
+    EXPECT_TRUE(formats(u"123456789012|7", u"%Lu|%d", 123456789012ULL, 7));
+    EXPECT_TRUE(formats(u"4294967296|7", u"%llu|%d", 4294967296ULL, 7));
+}
+
+// 'p' prints the whole 64-bit pointer through the 64-bit converter.
+TEST(FormatDriver, Pointers) {
+    EXPECT_TRUE(formats(u"0x00000000|7", u"%p|%d", static_cast<void *>(nullptr), 7));
+    EXPECT_TRUE(formats(u"0x00001234", u"%p", reinterpret_cast<void *>(0x1234)));
+    EXPECT_TRUE(
+        formats(u"0x123456789abc|7", u"%p|%d", reinterpret_cast<void *>(0x123456789abcULL), 7));
+    EXPECT_TRUE(formats(u"0x1234", u"%05p", reinterpret_cast<void *>(0x1234)));
+    EXPECT_TRUE(formats(u"0x00000000001234", u"%016p", reinterpret_cast<void *>(0x1234)));
+    EXPECT_TRUE(formats(u"0x00001234  |", u"%-12p|", reinterpret_cast<void *>(0x1234)));
+    EXPECT_TRUE(formats(u"0x00001234", u"%.3p", reinterpret_cast<void *>(0x1234)));
+    EXPECT_TRUE(formats(u"0x00001234", u"%hp", reinterpret_cast<void *>(0x1234)));
+    EXPECT_TRUE(formats(u"0x00001234", u"%Lp", reinterpret_cast<void *>(0x1234)));
+}
+
+TEST(FormatDriver, StarValuesInOrder) {
+    EXPECT_TRUE(formats(u"   42|", u"%*d|", 5, 42));
+    EXPECT_TRUE(formats(u"42     |", u"%*d|", -7, 42));
+    EXPECT_TRUE(formats(u"42     |", u"%-*d|", 7, 42));
+    EXPECT_TRUE(formats(u"  00042|9", u"%*.*d|%d", 7, 5, 42, 9));
+    EXPECT_TRUE(formats(u"00042|9", u"%05.*d|%d", -1, 42, 9)); // negative: as if none
+    EXPECT_TRUE(formats(u"ab   |  c", u"%-*s|%*s", 5, "ab", 3, "c"));
+    EXPECT_TRUE(formats(u"   ab", u"%*.*s", 5, 2, "abc"));
+}
+
+// 509 is the widest field; wider ones are invalid and go out literally.
+TEST(FormatDriver, WidthLimit) {
+    EXPECT_TRUE(formats(std::u16string(508, u' ') + u"7", u"%509d", 7));
+    EXPECT_TRUE(formats(u"7" + std::u16string(508, u' ') + u"|", u"%-509d|", 7));
+    EXPECT_TRUE(formats(u"a%510db", u"a%510db", 7));
+    EXPECT_TRUE(formats(std::u16string(508, u' ') + u"7", u"%*d", 509, 7));
+    EXPECT_TRUE(formats(u"a%*db", u"a%*db", 510, 7));
+    EXPECT_TRUE(formats(u"a%*db", u"a%*db", -510, 7));
+    EXPECT_TRUE(formats(u"a%*db", u"a%*db", INT_MIN, 7));
+    EXPECT_TRUE(formats(u"a%99999999999db", u"a%99999999999db", 7));
+}
+
+// The converter's limit: refused directives go out literally.
+TEST(FormatDriver, PrecisionLimit) {
+    EXPECT_TRUE(formats(std::u16string(506, u'0') + u"5", u"%.507d", 5));
+    EXPECT_TRUE(formats(u"x%.508dy", u"x%.508dy", 5));
+    EXPECT_TRUE(formats(u"%.600d", u"%.600d", 5));
+    EXPECT_TRUE(formats(u"a%.2147483647d", u"a%.2147483647d", 0));
+    EXPECT_TRUE(formats(u"a%.99999999999d", u"a%.99999999999d", 0));
+    EXPECT_TRUE(formats(u"a%.*d", u"a%.*d", INT_MAX, 1));
+    EXPECT_TRUE(formats(u"-" + std::u16string(506, u'0') + u"5", u"%0508d", -5));
+    EXPECT_TRUE(formats(u"%0508d", u"%0508d", 5));
+}
+
+// The rest of the format from the invalid directive's '%' goes out as it
+// stands and is counted; no further argument is taken.
+TEST(FormatDriver, InvalidDirectiveMidFormat) {
+    EXPECT_TRUE(formats(u"ab%qcd%d", u"ab%qcd%d", 5));
+    EXPECT_TRUE(formats(u"1 %5% 2 %d", u"%d %5% 2 %d", 1, 2));
+    EXPECT_TRUE(formats(u"7%", u"%d%", 7));
+    EXPECT_TRUE(formats(u"7%-", u"%d%-", 7));
+    EXPECT_TRUE(formats(u"x%hhe %d %s", u"x%hhe %d %s", 1.0, 5, "s"));
+    EXPECT_TRUE(formats(u"%.3c|%d", u"%.3c|%d", 'a', 5));
+    EXPECT_TRUE(formats(u"ok %a", u"ok %a", 1.0));
+    EXPECT_TRUE(formats(u"%ll", u"%ll"));
+    EXPECT_TRUE(formats(u"%%%", u"%%%%%"));
+}
+
+TEST(FormatDriver, InvalidDirectiveStopsCounting) {
+    int count = -1;
+    zq_wchar buffer[32];
+    EXPECT_EQ(zq_swprintf(buffer, 32, u"ab%q%n", &count), 6);
+    EXPECT_EQ(count, -1); // the 'n' after the invalid directive is text
+}
+
+TEST(FormatDriver, CountStores) {
+    zq_wchar buffer[32];
+    int n = -1;
+    EXPECT_EQ(zq_swprintf(buffer, 32, u"abc%n", &n), 3);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(zq_swprintf(buffer, 2, u"abcdef%n", &n), -1);
+    EXPECT_EQ(n, 6); // the units that did not fit count
+    EXPECT_EQ(zq_swprintf(buffer, 0, u"abcdef%n", &n), -1);
+    EXPECT_EQ(n, 6);
+
+    // Each size stores its own width and nothing beside it.
+    struct store_case {
+        const char16_t *format;
+        unsigned long long after; // the 8 bytes, first filled with 0xFF
+    };
+    const store_case stores[] = {
+        {u"%3d%hn", 0xFFFFFFFFFFFF0003ULL},
+        {u"%3d%hhn", 0xFFFFFFFFFFFFFF03ULL},
+        {u"%3d%n", 0xFFFFFFFF00000003ULL},
+        {u"%3d%ln", 3},
+        {u"%3d%lln", 3},
+        {u"%3d%Ln", 3},
+        {u"%3d%-+#08.3n", 0xFFFFFFFF00000003ULL}, // flags, width and precision do nothing
+    };
+    for (const store_case &c : stores) {
+        alignas(8) unsigned char area[8];
+        std::memset(area, 0xFF, sizeof area);
+        EXPECT_EQ(zq_swprintf(buffer, 32, c.format, 1, area), 3);
+        unsigned long long after;
+        std::memcpy(&after, area, sizeof after);
+        EXPECT_EQ(after, c.after) << format_check::show(c.format);
+    }
+
+    // The low bits of a total that does not fit the store.
+    std::u16string wide(300, u'x');
+    signed char c = 0;
+    short s = 0;
+    EXPECT_EQ(zq_swprintf(buffer, 32, u"%ls%hhn%ls%ls%ls%ls%ls%ls%ls%hn", wide.c_str(), &c,
+                          wide.c_str(), wide.c_str(), wide.c_str(), wide.c_str(), wide.c_str(),
+                          wide.c_str(), wide.c_str(), &s),
+              -1);
+    EXPECT_EQ(c, static_cast<signed char>(300 & 0xFF));
+    EXPECT_EQ(s, 2400);
+
+    // Arguments after a count are taken in order.
+    EXPECT_TRUE(formats(u"ab7", u"ab%n%d", &n, 7));
+    EXPECT_EQ(n, 2);
+}
+
+int via_list(zq_wchar *buffer, size_t count, const zq_wchar *format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int result = zq_vswprintf(buffer, count, format, args);
+    va_end(args);
+    return result;
+}
+
+TEST(FormatDriver, VswprintfTakesTheList) {
+    zq_wchar buffer[32];
+    EXPECT_EQ(via_list(buffer, 32, u"%d-%s-%*d", 12, "ab", 4, 5), 10);
+    EXPECT_EQ(std::u16string(buffer), u"12-ab-   5");
+}
+
+// A count of 2^32 or more is a large buffer, not a small one.
+TEST(FormatDriver, CountIsNotCutTo32Bits) {
+    zq_wchar buffer[16];
+    for (auto &u : buffer) u = u'#';
+    const size_t counts[] = {static_cast<size_t>(1) << 32, (static_cast<size_t>(1) << 32) + 1,
+                             SIZE_MAX};
+    for (const size_t count : counts) {
+        EXPECT_EQ(zq_swprintf(buffer, count, u"%d", 42), 2);
+        EXPECT_EQ(std::u16string(buffer, 4), std::u16string(u"42\0#", 4));
+    }
+}
+
+// A total that would pass INT_MAX ends the call with -1, the buffer
+// terminated as for an output that does not fit. 127 strings of 2^24 bytes
+// and one of 2^24 - 1 make exactly INT_MAX units without that much memory.
+class FormatTotalLimit : public testing::Test {
+  protected:
+    static constexpr int last = (1 << 24) - 1;
+
+    template <typename... Tail>
+    int print(const char16_t *tail, Tail... tail_args) {
+        std::u16string format;
+        for (int i = 0; i < 127; i++) format += u"%s";
+        format += tail;
+        for (auto &u : area_) u = format_check::guard;
+        return print(format, std::make_index_sequence<127>{}, tail_args...);
+    }
+
+    // The 10-unit buffer holds its first 9 units and a 0; the guards stay.
+    testing::AssertionResult terminated() const {
+        if (std::u16string(area_ + 1, 10) == u"yyyyyyyyy" + std::u16string(1, 0) &&
+            area_[0] == format_check::guard && area_[11] == format_check::guard)
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << format_check::show({area_, 12});
+    }
+
+    const std::string text_ = std::string(std::size_t{1} << 24, 'y');
+    zq_wchar area_[12];
+
+  private:
+    template <std::size_t... I, typename... Tail>
+    int print(const std::u16string &format, std::index_sequence<I...>, Tail... tail_args) {
+        return zq_swprintf(area_ + 1, 10, format.c_str(), (static_cast<void>(I), text_.c_str())...,
+                           tail_args...);
+    }
+};
+
+TEST_F(FormatTotalLimit, ExactlyIntMaxIsCounted) {
+    int at = -7;
+    EXPECT_EQ(print(u"%.*s%n", last, text_.c_str(), &at), -1);
+    EXPECT_EQ(at, INT_MAX);
+    EXPECT_TRUE(terminated());
+}
+
+TEST_F(FormatTotalLimit, OneUnitMoreEndsTheCall) {
+    int at = -7, after = -7;
+    EXPECT_EQ(print(u"%.*s%nx%n", last, text_.c_str(), &at, &after), -1);
+    EXPECT_EQ(at, INT_MAX);
+    EXPECT_EQ(after, -7);
+    EXPECT_TRUE(terminated());
+
+    EXPECT_EQ(print(u"%.*s%%%n", last, text_.c_str(), &after), -1);
+    EXPECT_EQ(after, -7);
+    EXPECT_TRUE(terminated());
+    EXPECT_EQ(print(u"%.*s%5d%n", last, text_.c_str(), 1, &after), -1);
+    EXPECT_EQ(after, -7);
+    EXPECT_TRUE(terminated());
+    EXPECT_EQ(print(u"%.*s%lc%n", last, text_.c_str(), 'a', &after), -1);
+    EXPECT_EQ(after, -7);
+    EXPECT_TRUE(terminated());
+    EXPECT_EQ(print(u"%.*s%ls%n", last, text_.c_str(), u"a", &after), -1);
+    EXPECT_EQ(after, -7);
+    EXPECT_TRUE(terminated());
+    // The literal tail of an invalid directive.
+    EXPECT_EQ(print(u"%.*s%q%n", last, text_.c_str()), -1);
+    EXPECT_TRUE(terminated());
+}
+
+TEST_F(FormatTotalLimit, LongStringPastIntMax) {
+    int at = -7, after = -7;
+    EXPECT_EQ(print(u"%n%s%n", &at, text_.c_str(), &after), -1);
+    EXPECT_EQ(at, 127 << 24);
+    EXPECT_EQ(after, -7);
+    EXPECT_TRUE(terminated());
+    // Empty texts and fields add nothing and pass.
+    EXPECT_EQ(print(u"%.*s%c%.0s%n", last, text_.c_str(), 0, "abc", &after), -1);
+    EXPECT_EQ(after, INT_MAX);
+}
+
+} // namespace
