@@ -89,11 +89,11 @@ bool write_field(output &out, const format_spec &spec, const zq_wchar *text, std
 bool write_narrow_string(output &out, const format_spec &spec, const char *string,
                          zq_wchar *buffer) {
     const narrow_text text = narrow_string_text(string, spec);
-    if (text.count <= conversion_buffer_units)
-        return write_field(out, spec, buffer, widen_bytes(buffer, text.bytes, text.count));
+    if (text.count <= conversion_buffer_units) {
+        widen_bytes(buffer, text.bytes, text.count);
+        return write_field(out, spec, buffer, text.count);
+    }
     if (!reserve(out, text.count)) return false;
-    // Only '#' can put a 0 among the bytes, and it counts at most 255 of them,
-    // so all of these bytes become units.
     for (std::size_t done = 0; done < text.count;) {
         std::size_t piece = text.count - done;
         const std::uint32_t room = out.sink.capacity - out.sink.written;
@@ -243,7 +243,10 @@ void run(output &out, const zq_wchar *p, argument_list &args) {
 int zq_vswprintf(zq_wchar *buffer, size_t count, const zq_wchar *format, va_list args) {
     // No output reaches 2^32 - 1 units, so a larger count changes nothing.
     const auto capacity = count < UINT32_MAX ? static_cast<std::uint32_t>(count) : UINT32_MAX;
-    output out{{buffer, capacity, 0}, 0, false, false};
+    // A null buffer (capacity 0) drops every unit like any full buffer; the
+    // sink gets a place of its own so that it never sees the null.
+    zq_wchar nowhere;
+    output out{{buffer ? buffer : &nowhere, capacity, 0}, 0, false, false};
     argument_list list;
     va_copy(list.list, args);
     run(out, format, list);

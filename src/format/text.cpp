@@ -7,17 +7,21 @@ namespace zq {
 narrow_text narrow_string_text(const char *string, const format_spec &spec) {
     if (!string) string = "";
     const auto precision = static_cast<std::size_t>(spec.precision);
+    const char *bytes = string;
+    std::size_t count;
     if (spec.alternate_form) {
-        std::size_t count = static_cast<unsigned char>(string[0]);
+        bytes = string + 1;
+        count = static_cast<unsigned char>(string[0]);
         if (spec.precision_given && count > precision) count = precision;
-        return {string + 1, count};
+    } else if (spec.precision_given) {
+        count = precision;
+    } else {
+        return {string, std::strlen(string)};
     }
-    if (spec.precision_given) {
-        const void *end = std::memchr(string, 0, precision);
-        return {string, end ? static_cast<std::size_t>(static_cast<const char *>(end) - string)
-                            : precision};
-    }
-    return {string, std::strlen(string)};
+    // A 0 among the counted bytes ends the text.
+    const void *zero = std::memchr(bytes, 0, count);
+    if (zero) count = static_cast<std::size_t>(static_cast<const char *>(zero) - bytes);
+    return {bytes, count};
 }
 
 wide_text wide_string_text(const zq_wchar *string, const format_spec &spec) {
@@ -36,13 +40,8 @@ wide_text wide_string_text(const zq_wchar *string, const format_spec &spec) {
     return {string, zq_wcslen(string)};
 }
 
-std::size_t widen_bytes(zq_wchar *destination, const char *source, std::size_t n) {
-    for (std::size_t i = 0; i < n; i++) {
-        const auto byte = static_cast<unsigned char>(source[i]);
-        if (!byte) return i;
-        destination[i] = byte;
-    }
-    return n;
+void widen_bytes(zq_wchar *destination, const char *source, std::size_t n) {
+    for (std::size_t i = 0; i < n; i++) destination[i] = static_cast<unsigned char>(source[i]);
 }
 
 int narrow_character(zq_wchar *destination, int value) {

@@ -19,17 +19,17 @@ struct wide_text {
     std::size_t length;
 };
 
-// B for string (null reads as ""): its length-prefix with '#', else bounded
-// by the precision when one is given, else its whole length. No byte beyond
-// the B bytes, or beyond the precision, is read.
+// The text of a narrow "%s" argument (null reads as ""): the B bytes of its
+// length prefix with '#', else at most the precision when one is given, else
+// its whole length; in the first two cases a 0 among the B bytes ends the
+// text. No byte beyond the B bytes is read.
 narrow_text narrow_string_text(const char *string, const format_spec &spec);
 
 // The same rules for a string of units.
 wide_text wide_string_text(const zq_wchar *string, const format_spec &spec);
 
-// Widens up to n bytes into units, stopping at a 0 byte, and returns the
-// number of units stored. Reads no byte beyond the n.
-std::size_t widen_bytes(zq_wchar *destination, const char *source, std::size_t n);
+// Widens n bytes into units of the same values.
+void widen_bytes(zq_wchar *destination, const char *source, std::size_t n);
 
 // "%c": the low 8 bits of value as one unit at destination; returns the
 // text's length, 0 for the byte 0.

@@ -1,4 +1,5 @@
 // Narrow text to units: one byte per character, zero-extended.
+#include <cstdint>
 #include <cstring>
 
 #include <libwchar.h>
@@ -11,14 +12,35 @@ int zq_mbtowc(zq_wchar *dst, const char *s, size_t n) {
     return byte != 0;
 }
 
-size_t zq_mbstowcs(zq_wchar *dst, const char *src, size_t n) {
-    const size_t length = std::strlen(src);
-    if (!dst) return length;
-    for (size_t i = 0; i < n; i++) {
+// Converting in place, store by store: fails as soon as a store lands on a
+// source byte not read yet, or leaves the byte just read as 0.
+static size_t widen_overlapping(zq_wchar *dst, const char *src, size_t length, size_t stores) {
+    const auto from = reinterpret_cast<std::uintptr_t>(src);
+    for (size_t i = 0; i < stores; i++) {
         const auto byte = static_cast<unsigned char>(src[i]);
         dst[i] = byte;
         if (!byte) return i;
+        const auto at = reinterpret_cast<std::uintptr_t>(dst + i);
+        const std::uintptr_t unread = from + i + 1, unread_end = from + length + 1;
+        if (at < unread_end && at + sizeof(zq_wchar) > unread) return static_cast<size_t>(-1);
         if (!src[i]) return static_cast<size_t>(-1);
     }
-    return n;
+    return stores;
+}
+
+size_t zq_mbstowcs(zq_wchar *dst, const char *src, size_t n) {
+    const size_t length = std::strlen(src);
+    // Without a destination, the units a conversion would produce: what a
+    // caller sizing a buffer needs.
+    if (!dst) return length;
+    // The terminator is stored exactly when it fits.
+    const size_t stores = n > length ? length + 1 : n;
+
+    const auto to = reinterpret_cast<std::uintptr_t>(dst);
+    const auto from = reinterpret_cast<std::uintptr_t>(src);
+    if (to < from + length + 1 && from < to + stores * sizeof(zq_wchar))
+        return widen_overlapping(dst, src, length, stores);
+
+    for (size_t i = 0; i < stores; i++) dst[i] = static_cast<unsigned char>(src[i]);
+    return stores > length ? length : stores;
 }

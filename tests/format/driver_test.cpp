@@ -42,6 +42,13 @@ TEST(FormatDriver, CapacityZeroWritesNothing) {
     EXPECT_EQ(unit, u'#');
     EXPECT_EQ(zq_swprintf(nullptr, 0, u""), -1);
     EXPECT_EQ(zq_swprintf(nullptr, 0, u"%s%ls%5d", "abc", u"de", 7), -1);
+    // A null buffer counts like any other of capacity 0.
+    int n = -1;
+    EXPECT_EQ(zq_swprintf(nullptr, 0, u"abc%5d%n", 7, &n), -1);
+    EXPECT_EQ(n, 8);
+    EXPECT_EQ(zq_swprintf(&unit, 0, u"abc%5d%n", 7, &n), -1);
+    EXPECT_EQ(n, 8);
+    EXPECT_EQ(unit, u'#');
 }
 
 TEST(FormatDriver, IntegerFields) {

@@ -212,6 +212,13 @@ TEST(FormatTextPieces, NarrowExtent) {
     EXPECT_EQ(text.count, 6u);
     text = zq::narrow_string_text(nullptr, spec_of(u"s"));
     EXPECT_EQ(text.count, 0u);
+    text = zq::narrow_string_text(nullptr, spec_of(u"#s"));
+    EXPECT_EQ(text.count, 0u);
+    const char zero_inside[] = "\x04"
+                               "ab\0c";
+    text = zq::narrow_string_text(zero_inside, spec_of(u"#s"));
+    EXPECT_EQ(text.bytes, zero_inside + 1);
+    EXPECT_EQ(text.count, 2u);
 }
 
 TEST(FormatTextPieces, WideExtent) {
@@ -228,18 +235,15 @@ TEST(FormatTextPieces, WideExtent) {
     EXPECT_EQ(text.length, 0u);
 }
 
-TEST(FormatTextPieces, WidenStopsAtZeroAndCount) {
-    zq_wchar out[8] = {u'#', u'#', u'#', u'#', u'#', u'#', u'#', u'#'};
-    EXPECT_EQ(zq::widen_bytes(out,
-                              "ab\xFF"
-                              "cd",
-                              3),
-              3u);
-    EXPECT_EQ(std::u16string(out, 4), u"ab\u00ff#");
-    EXPECT_EQ(zq::widen_bytes(out, "x\0yz", 4), 1u);
-    EXPECT_EQ(std::u16string(out, 3), u"xb\u00ff");
-    EXPECT_EQ(zq::widen_bytes(out, "q", 0), 0u);
-    EXPECT_EQ(out[0], u'x');
+TEST(FormatTextPieces, WidenExactlyTheCount) {
+    zq_wchar out[5] = {u'#', u'#', u'#', u'#', u'#'};
+    zq::widen_bytes(out,
+                    "ab\xFF\x80"
+                    "cd",
+                    4);
+    EXPECT_EQ(std::u16string(out, 5), u"ab\u00ff\u0080#");
+    zq::widen_bytes(out, "q", 0);
+    EXPECT_EQ(out[0], u'a');
 }
 
 } // namespace

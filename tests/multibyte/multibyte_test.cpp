@@ -1,0 +1,176 @@
+// zq_mbtowc and zq_mbstowcs: one byte per character, zero-extended.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <libwchar.h>
+
+namespace {
+
+constexpr zq_wchar guard = 0xBEEF;
+constexpr size_t failure = static_cast<size_t>(-1);
+
+TEST(Mbtowc, Cases) {
+    struct {
+        bool with_dst;
+        const char *src;
+        size_t n;
+        int result;
+        zq_wchar stored; // guard when nothing may be stored
+    } cases[] = {
+        {true, nullptr, 0, 0, guard},
+        {true, nullptr, 1, 0, guard},
+        {true, nullptr, 5, 0, guard},
+        {false, nullptr, 5, 0, guard},
+        {true, "a", 0, -1, guard},
+        {false, "a", 0, -1, guard},
+        {true, "\xE9", 5, 1, 0x00E9},
+        {true, "\xFF", 1, 1, 0x00FF},
+        {true, "\x80", SIZE_MAX, 1, 0x0080},
+        {true, "", 1, 0, 0},
+        {false, "", 1, 0, guard},
+        {false, "a", 1, 1, guard},
+        {true, "ab", 2, 1, 'a'},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        zq_wchar unit = guard;
+        EXPECT_EQ(zq_mbtowc(c.with_dst ? &unit : nullptr, c.src, c.n), c.result);
+        EXPECT_EQ(unit, c.stored);
+    }
+}
+
+TEST(Mbtowc, EveryByte) {
+    for (unsigned b = 1; b < 256; b++) {
+        const char byte = static_cast<char>(b);
+        zq_wchar unit = guard;
+        EXPECT_EQ(zq_mbtowc(&unit, &byte, 1), 1);
+        EXPECT_EQ(unit, b);
+    }
+}
+
+// Converts into a buffer of units with guards around it and checks every
+// unit: the expected ones where stores belong, guards everywhere else.
+void expect_conversion(const std::string &src, size_t n, size_t result,
+                       const std::vector<zq_wchar> &stored) {
+    std::vector<zq_wchar> area(stored.size() + 16, guard);
+    zq_wchar *dst = area.data() + 8;
+    EXPECT_EQ(zq_mbstowcs(dst, src.c_str(), n), result);
+    for (size_t k = 0; k < area.size(); k++) {
+        const bool inside = k >= 8 && k - 8 < stored.size();
+        EXPECT_EQ(area[k], inside ? stored[k - 8] : guard) << "unit " << static_cast<long>(k) - 8;
+    }
+}
+
+TEST(Mbstowcs, TerminatorExactlyWhenItFits) {
+    struct {
+        const char *src;
+        size_t n;
+        size_t result;
+        std::vector<zq_wchar> stored;
+    } cases[] = {
+        {"abc", 0, 0, {}},
+        {"abc", 1, 1, {'a'}},
+        {"abc", 2, 2, {'a', 'b'}},
+        {"abc", 3, 3, {'a', 'b', 'c'}},
+        {"abc", 4, 3, {'a', 'b', 'c', 0}},
+        {"abc", 100, 3, {'a', 'b', 'c', 0}},
+        {"abc", SIZE_MAX, 3, {'a', 'b', 'c', 0}},
+        {"", 0, 0, {}},
+        {"", 1, 0, {0}},
+        {"", SIZE_MAX, 0, {0}},
+        {"\xE9\xFF\x80", 4, 3, {0x00E9, 0x00FF, 0x0080, 0}},
+        {"\x7F\x80", 2, 2, {0x007F, 0x0080}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "\"" << c.src << "\" n " << c.n);
+        expect_conversion(c.src, c.n, c.result, c.stored);
+    }
+}
+
+TEST(Mbstowcs, EveryByteZeroExtended) {
+    std::string src;
+    std::vector<zq_wchar> stored;
+    for (unsigned b = 1; b < 256; b++) {
+        src.push_back(static_cast<char>(b));
+        stored.push_back(static_cast<zq_wchar>(b));
+    }
+    stored.push_back(0);
+    expect_conversion(src, 256, 255, stored);
+    stored.pop_back();
+    expect_conversion(src, 255, 255, stored);
+}
+
+TEST(Mbstowcs, NullDestinationGivesTheLength) {
+    for (const std::string &src :
+         {std::string(), std::string("abc"), std::string("\x80\xFF"), std::string(1000, 'q')}) {
+        for (size_t n : {size_t{0}, size_t{1}, SIZE_MAX})
+            EXPECT_EQ(zq_mbstowcs(nullptr, src.c_str(), n), src.size());
+    }
+}
+
+// The usual way to size a buffer: ask for the length, allow one unit more.
+TEST(Mbstowcs, SizingIdiom) {
+    for (const char *src : {"", "x", "hello, world", "caf\xE9 \xFF\x80"}) {
+        SCOPED_TRACE(src);
+        const size_t n = zq_mbstowcs(nullptr, src, 0);
+        ASSERT_EQ(n, std::strlen(src));
+        std::vector<zq_wchar> area(n + 2, guard);
+        EXPECT_EQ(zq_mbstowcs(area.data(), src, n + 1), n);
+        EXPECT_EQ(area[n], 0);
+        EXPECT_EQ(area[n + 1], guard);
+        EXPECT_EQ(zq_wcslen(area.data()), n);
+        for (size_t k = 0; k < n; k++) EXPECT_EQ(area[k], static_cast<unsigned char>(src[k]));
+    }
+}
+
+// Source and destination in one area, with the source at a byte offset and
+// the destination at a unit offset.
+struct overlap_case {
+    const char *text;
+    size_t src_offset; // bytes
+    size_t dst_offset; // units
+    size_t n;
+    size_t result;
+    std::vector<unsigned char> area_after; // the first bytes of the area
+};
+
+TEST(Mbstowcs, Overlapping) {
+    overlap_case cases[] = {
+        // In place: the first store turns byte 1 into a terminator before it
+        // is read.
+        {"abc", 0, 0, 10, failure, {'a', 0, 'c', 0, 0xAA}},
+        {"abc", 0, 0, 1, failure, {'a', 0, 'c', 0, 0xAA}},
+        // In place with nothing stored.
+        {"abc", 0, 0, 0, 0, {'a', 'b', 'c', 0, 0xAA}},
+        // The destination inside the string, ahead of the reading.
+        {"abcdef", 0, 1, 10, failure, {'a', 'b', 'a', 0, 'e', 'f', 0, 0xAA}},
+        // The destination ahead, on the terminator only.
+        {"ab", 0, 1, 10, failure, {'a', 'b', 'a', 0, 0xAA}},
+        // The destination behind the source: the store of unit 3 lands on
+        // the byte just read and makes it 0.
+        {"abcdefgh", 4, 0, 20, failure, {'a', 0, 'b', 0, 'c', 0, 'd', 0, 'e', 'f', 'g', 'h', 0}},
+        // Behind the source, landing only on bytes already read: success.
+        {"abc", 6, 0, 10, 3, {'a', 0, 'b', 0, 'c', 0, 0, 0, 'c', 0, 0xAA}},
+        {"abcd", 6, 0, 10, 4, {'a', 0, 'b', 0, 'c', 0, 'd', 0, 0, 0, 0, 0xAA}},
+        // Right behind and adjacent: no overlap.
+        {"ab", 6, 0, 10, 2, {'a', 0, 'b', 0, 0, 0, 'a', 'b', 0, 0xAA}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "\"" << c.text << "\" source at byte " << c.src_offset
+                                        << ", destination at unit " << c.dst_offset);
+        alignas(8) unsigned char area[64];
+        std::memset(area, 0xAA, sizeof area);
+        std::memcpy(area + c.src_offset, c.text, std::strlen(c.text) + 1);
+        auto *dst = reinterpret_cast<zq_wchar *>(area) + c.dst_offset;
+        const auto *src = reinterpret_cast<const char *>(area + c.src_offset);
+        EXPECT_EQ(zq_mbstowcs(dst, src, c.n), c.result);
+        const std::vector<unsigned char> after(area, area + c.area_after.size());
+        EXPECT_EQ(after, c.area_after);
+    }
+}
+
+} // namespace

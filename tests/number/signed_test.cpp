@@ -1,0 +1,131 @@
+// zq_wcstol and zq_wtoi: results, end positions and errno.
+#include <cerrno>
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <libwchar.h>
+
+namespace {
+
+// errno holds this before each call, so that a call which must leave errno
+// alone is seen to do so.
+constexpr int errno_sentinel = 12345;
+
+struct wcstol_case {
+    std::u16string text;
+    int base;
+    std::int32_t result;
+    std::ptrdiff_t end; // units from the start
+    bool erange;
+};
+
+std::ostream &operator<<(std::ostream &out, const wcstol_case &c) {
+    out << "\"";
+    for (char16_t u : c.text) {
+        if (u >= 32 && u < 127)
+            out << static_cast<char>(u);
+        else
+            out << "\\u" << std::hex << static_cast<unsigned>(u) << std::dec;
+    }
+    return out << "\" base " << c.base;
+}
+
+class Wcstol : public testing::TestWithParam<wcstol_case> {};
+
+TEST_P(Wcstol, ResultEndAndErrno) {
+    const wcstol_case &c = GetParam();
+    const zq_wchar *s = c.text.c_str();
+    zq_wchar *end = nullptr;
+    errno = errno_sentinel;
+    EXPECT_EQ(zq_wcstol(s, &end, c.base), c.result);
+    EXPECT_EQ(errno, c.erange ? ERANGE : errno_sentinel);
+    EXPECT_EQ(end, s + c.end);
+
+    // The same without an end pointer.
+    errno = errno_sentinel;
+    EXPECT_EQ(zq_wcstol(s, nullptr, c.base), c.result);
+    EXPECT_EQ(errno, c.erange ? ERANGE : errno_sentinel);
+
+    // zq_wtoi is the base-10 conversion.
+    if (c.base == 10) {
+        errno = errno_sentinel;
+        EXPECT_EQ(zq_wtoi(s), c.result);
+        EXPECT_EQ(errno, c.erange ? ERANGE : errno_sentinel);
+    }
+}
+
+const std::u16string forty_digits = u"1234567890123456789012345678901234567890";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Wcstol,
+    testing::Values(wcstol_case{u"123", 10, 123, 3, false},
+                    wcstol_case{u"-123", 10, -123, 4, false}, wcstol_case{u"  -0", 10, 0, 4, false},
+                    wcstol_case{u" \t+42z", 10, 42, 5, false},
+                    // The signed range and the clamping table.
+                    wcstol_case{u"2147483647", 10, INT32_MAX, 10, false},
+                    wcstol_case{u"2147483648", 10, INT32_MAX, 10, true},
+                    wcstol_case{u"-2147483648", 10, INT32_MIN, 11, false},
+                    wcstol_case{u"-2147483649", 10, INT32_MIN, 11, true},
+                    wcstol_case{u"4294967295", 10, INT32_MAX, 10, true},
+                    wcstol_case{u"-4294967295", 10, INT32_MIN, 11, true},
+                    wcstol_case{u"4294967296", 10, INT32_MAX, 10, true},
+                    wcstol_case{u"-4294967296", 10, INT32_MIN, 11, true},
+                    wcstol_case{u"99999999999", 10, INT32_MAX, 11, true},
+                    wcstol_case{u"-99999999999", 10, INT32_MIN, 12, true},
+                    wcstol_case{forty_digits + u";", 10, INT32_MAX, 40, true},
+                    wcstol_case{u"-" + forty_digits, 10, INT32_MIN, 41, true},
+                    wcstol_case{u"ffffffff", 16, INT32_MAX, 8, true},
+                    wcstol_case{u"7fffffff", 16, INT32_MAX, 8, false},
+                    wcstol_case{u"-80000000", 16, INT32_MIN, 9, false},
+                    wcstol_case{u"-80000001", 16, INT32_MIN, 9, true},
+                    wcstol_case{u"  0x7FFFFFFF", 0, INT32_MAX, 12, false},
+                    wcstol_case{u"0x80000000", 0, INT32_MAX, 10, true},
+                    wcstol_case{u"-0x80000000", 0, INT32_MIN, 11, false},
+                    wcstol_case{u"-020000000000", 0, INT32_MIN, 13, false},
+                    wcstol_case{u"017", 0, 15, 3, false}, wcstol_case{u"z", 36, 35, 1, false},
+                    wcstol_case{u"-1010", 2, -10, 5, false},
+                    // No number: 0 at the start, errno untouched.
+                    wcstol_case{u"abc", 10, 0, 0, false}, wcstol_case{u"", 10, 0, 0, false},
+                    wcstol_case{u"-", 10, 0, 0, false}, wcstol_case{u"   ", 10, 0, 0, false},
+                    wcstol_case{u"- 1", 10, 0, 0, false}, wcstol_case{u"-0x", 16, 0, 0, false},
+                    wcstol_case{u"0x", 0, 0, 0, false}, wcstol_case{u"0xg", 16, 0, 0, false},
+                    wcstol_case{u"\u0661", 10, 0, 0, false},
+                    // Invalid bases.
+                    wcstol_case{u"12", 1, 0, 0, false}, wcstol_case{u"12", 37, 0, 0, false},
+                    wcstol_case{u"12", -5, 0, 0, false},
+                    wcstol_case{u"99999999999", 99, 0, 0, false}));
+
+TEST(Wcstol, ErrnoIsNeverCleared) {
+    errno = ERANGE;
+    EXPECT_EQ(zq_wcstol(u"5", nullptr, 10), 5);
+    EXPECT_EQ(errno, ERANGE);
+    errno = ERANGE;
+    EXPECT_EQ(zq_wtoi(u"x"), 0);
+    EXPECT_EQ(errno, ERANGE);
+}
+
+TEST(Wtoi, Cases) {
+    struct {
+        const char16_t *text;
+        std::int32_t result;
+        bool erange;
+    } cases[] = {
+        {u"42", 42, false},
+        {u"  -17x", -17, false},
+        {u"0x10", 0, false}, // base 10 stops at the 'x'
+        {u"010", 10, false},
+        {u"99999999999", INT32_MAX, true},
+        {u"-99999999999", INT32_MIN, true},
+        {u"", 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        errno = errno_sentinel;
+        EXPECT_EQ(zq_wtoi(c.text), c.result);
+        EXPECT_EQ(errno, c.erange ? ERANGE : errno_sentinel);
+    }
+}
+
+} // namespace
