@@ -17,6 +17,10 @@
 // - An integer must fit the directive's type: int for no size and "hh", the
 //   16-bit range for "h", 64 bits for "l", "ll" and "L".  The unsigned
 //   conversions also take negative values of the same width, as their bits.
+// - A floating argument is read by strtod in the C locale (the tool never
+//   sets one): '.' is the point, "inf", "nan" and hex forms are accepted.
+//   "%L" passes that double as a long double, so it prints as "%f" does.  A
+//   value beyond the range of a double is refused, not printed as inf.
 // - "%c" takes a first character up to U+00FF, "%lc" up to U+FFFF.
 // - "%#s" and "%#ls" read the argument's first byte or unit as the length of
 //   the text after it; a length longer than that text is refused.

@@ -338,6 +338,57 @@ TEST_F(ZqPrintf, IntegerArgumentErrors) {
         run);
 }
 
+// Read before the library sees the value, so these hold whatever digits the
+// floating conversions print.
+TEST_F(ZqPrintf, FloatingArgumentErrors) {
+    check(
+        {
+            {"trailing text, after the output before it",
+             {"a%5.1fb", "1.5x"},
+             "a",
+             1,
+             "zq-printf: \"1.5x\": invalid number for %5.1f\n"},
+            {"a comma is no decimal point",
+             {"%e", "1,5"},
+             "",
+             1,
+             "zq-printf: \"1,5\": invalid number for %e\n"},
+            {"trailing blank", {"%g", "1 "}, "", 1, "zq-printf: \"1 \": invalid number for %g\n"},
+            {"no digits", {"%f", "."}, "", 1, "zq-printf: \".\": invalid number for %f\n"},
+            {"0x without digits",
+             {"%f", "0x"},
+             "",
+             1,
+             "zq-printf: \"0x\": invalid number for %f\n"},
+            {"an unclosed NaN payload",
+             {"%Lf", "nan("},
+             "",
+             1,
+             "zq-printf: \"nan(\": invalid number for %Lf\n"},
+            {"two characters after a quote",
+             {"%G", "'ab"},
+             "",
+             1,
+             "zq-printf: \"'ab\": invalid number for %G\n"},
+            {"beyond the largest double",
+             {"%g", "1e309"},
+             "",
+             1,
+             "zq-printf: \"1e309\": out of range for %g\n"},
+            {"beyond the most negative double",
+             {"%.2E", "-1e999"},
+             "",
+             1,
+             "zq-printf: \"-1e999\": out of range for %.2E\n"},
+            {"the '*' of a floating directive is an integer",
+             {"%*f", "1.5", "2"},
+             "",
+             1,
+             "zq-printf: \"1.5\": invalid number for the '*' width of %*f\n"},
+        },
+        run);
+}
+
 TEST_F(ZqPrintf, CharacterAndStringConversions) {
     check(
         {
