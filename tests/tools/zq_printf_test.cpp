@@ -338,6 +338,34 @@ TEST_F(ZqPrintf, IntegerArgumentErrors) {
         run);
 }
 
+TEST_F(ZqPrintf, FloatingConversions) {
+    check(
+        {
+            {"the README's example",
+             {"x=%5.1f%%|%-6s|%#x\\n", "2.25", "abc", "255"},
+             "x=  2.2%|abc   |0xff\n"},
+            {"forms strtod reads",
+             {"%g|%g|%g|%g|%g|%.1f", "1e3", ".5", "0x1p-2", "-0", "  7", "'A"},
+             "1000|0.5|0.25|-0|7|65.0"},
+            {"infinity and NaN spellings",
+             {"%f|%F|%e|%g|%G|%f", "inf", "-inf", "Infinity", "nan", "-NAN", "nan(12)"},
+             "inf|-INF|inf|NaN|NaN|NaN"},
+            {"l and hh take a double, L the same value as a long double",
+             {"%lf|%hhf|%.20Lf|%.20f", "1", "2", "0.1", "0.1"},
+             "1.000000|2.000000|0.10000000000000000555|0.10000000000000000555"},
+            {"the ends of the double range",
+             {"%e|%.17g|%g", "4.9e-324", "1.7976931348623157e308", "1e-400"},
+             "4.940656e-324|1.7976931348623157e+308|0"},
+            {"17 digits", {"%.17g", "0.1"}, "0.10000000000000001"},
+            {"missing and empty are 0", {"%f|%g|%e|", ""}, "0.000000|0|0.000000e+00|"},
+            {"stars before the value",
+             {"%*.*f|%-*g|", "8", "2", "3.14159", "5", "1"},
+             "    3.14|1    |"},
+            {"a text the library refuses", {"<%.300f|x>", "1e300"}, "<%.300f|x>"},
+        },
+        run);
+}
+
 // Read before the library sees the value, so these hold whatever digits the
 // floating conversions print.
 TEST_F(ZqPrintf, FloatingArgumentErrors) {
