@@ -58,15 +58,17 @@ void __num2dec(const decimal_request *request, double number, decimal_record *re
         n >>= zeros;
         power += zeros;
 
-        std::uint8_t reversed[20];
-        int count = 0;
-        for (; n; n /= 10) reversed[count++] = static_cast<std::uint8_t>(n % 10);
-        decimal_record integer{};
-        integer.exponent = static_cast<std::int16_t>(count - 1);
-        integer.digit_count = static_cast<std::uint8_t>(count);
-        for (int i = 0; i < count; i++) integer.digits[i] = reversed[count - 1 - i];
-
-        __timesdec(result, &integer, &two_power(power));
+        // n has at most 16 digits; as the first factor it is read as the
+        // limbs of its digits followed by zeros to 32 places.
+        int count = 1;
+        for (std::uint64_t power_of_ten = 10; count < 16 && n >= power_of_ten; power_of_ten *= 10)
+            count++;
+        std::uint64_t top = n;
+        for (int i = count; i < 16; i++) top *= 10;
+        const std::uint64_t limbs[4] = {0, 0, top % 100000000, top / 100000000};
+        const power_entry &scale = two_power(power);
+        decimal_detail::times_limbs(result, limbs, count, count - 1, scale.limbs, scale.digit_count,
+                                    scale.exponent);
         result->sign = sign;
     }
 

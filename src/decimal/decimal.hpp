@@ -55,21 +55,26 @@ constexpr void round_up(decimal_record *record) {
 
 // The record's digits, padded with zeros to 32 places, as four limbs of eight
 // digits; limb[3] holds the first eight places.
-constexpr void to_limbs(const decimal_record *record, std::uint64_t (&limb)[4]) {
+template <typename Limb>
+constexpr void to_limbs(const decimal_record *record, Limb (&limb)[4]) {
     for (int k = 0; k < 4; k++) {
-        std::uint64_t value = 0;
+        Limb value = 0;
         for (int place = (3 - k) * 8; place < (4 - k) * 8; place++)
-            value = value * 10 + (place < record->digit_count ? record->digits[place] : 0u);
+            value = static_cast<Limb>(value * 10 +
+                                      (place < record->digit_count ? record->digits[place] : 0u));
         limb[k] = value;
     }
 }
 
-// The eight digits of a limb below 10^8, most significant first.
+// The eight digits of a limb below 10^8, most significant first, two at a
+// time.
 constexpr void put_limb(std::uint8_t *out, std::uint64_t limb) {
-    auto value = static_cast<std::uint32_t>(limb);
-    for (int i = 7; i >= 0; i--) {
-        out[i] = static_cast<std::uint8_t>(value % 10);
-        value /= 10;
+    const auto value = static_cast<std::uint32_t>(limb);
+    const std::uint32_t pairs[4] = {value / 1000000, value / 10000 % 100, value / 100 % 100,
+                                    value % 100};
+    for (int i = 0; i < 4; i++) {
+        out[2 * i] = static_cast<std::uint8_t>(pairs[i] / 10);
+        out[2 * i + 1] = static_cast<std::uint8_t>(pairs[i] % 10);
     }
 }
 
@@ -104,6 +109,54 @@ inline constexpr direct_power direct_powers[] = {
     {8, 2, "256"},
 };
 
+// result = x times y rounded to 32 digits, each factor given as the limbs of
+// its digits (to_limbs), its count of digits and the exponent of its first
+// digit. The product of the two digit strings read as integers has
+// x_count + y_count places,
+// the first of which may be 0; it is formed exactly before result is written.
+template <typename Limb>
+constexpr decimal_record *times_limbs(decimal_record *result, const std::uint64_t (&x)[4],
+                                      int x_count, int x_exponent, const Limb (&y)[4], int y_count,
+                                      int y_exponent) {
+    // Each column sums at most four products below 10^16, so the carries can
+    // wait until every product is in.
+    constexpr std::uint64_t base = 100000000;
+    std::uint64_t product[8] = {};
+    for (int i = 0; i < 4; i++) {
+        if (!x[i]) continue;
+        for (int j = 0; j < 4; j++) product[i + j] += x[i] * std::uint64_t{y[j]};
+    }
+    for (int k = 0; k < 7; k++) {
+        product[k + 1] += product[k] / base;
+        product[k] %= base;
+    }
+
+    // The first 34 places decide the result: 32 digits after a possible
+    // leading 0 and the first dropped digit. Later places only matter as
+    // being all zero or not.
+    std::uint8_t place[40] = {};
+    for (int k = 0; k < 5; k++) put_limb(place + k * 8, product[7 - k]);
+    const bool low_limbs = (product[0] | product[1] | product[2]) != 0;
+    const int first = place[0] != 0 ? 0 : 1;
+    const int available = x_count + y_count - first;
+    const int count = available < decimal_digits ? available : decimal_digits;
+
+    result->sign = 0;
+    result->exponent = static_cast<std::int16_t>(x_exponent + y_exponent + (first == 0));
+    result->digit_count = static_cast<std::uint8_t>(count);
+    for (int i = 0; i < count; i++) result->digits[i] = place[first + i];
+    if (available > decimal_digits) {
+        const std::uint8_t *dropped = place + first + decimal_digits;
+        bool up = dropped[0] > 5;
+        if (dropped[0] == 5) {
+            up = low_limbs || result->digits[decimal_digits - 1] % 2 != 0;
+            for (const std::uint8_t *d = dropped + 1; d < place + 40; d++) up |= *d != 0;
+        }
+        if (up) round_up(result);
+    }
+    return result;
+}
+
 } // namespace decimal_detail
 
 // Makes a record (value form) of the digit characters of text, its first
@@ -131,37 +184,11 @@ constexpr decimal_record *__str2dec(decimal_record *record, const char *text, in
 // is written; result must not be a or b.
 constexpr decimal_record *__timesdec(decimal_record *result, const decimal_record *a,
                                      const decimal_record *b) {
-    constexpr std::uint64_t base = 100000000;
-    std::uint64_t x[4] = {}, y[4] = {}, product[8] = {};
+    std::uint64_t x[4] = {}, y[4] = {};
     decimal_detail::to_limbs(a, x);
     decimal_detail::to_limbs(b, y);
-    std::uint64_t carry = 0;
-    for (int k = 0; k < 7; k++) {
-        std::uint64_t sum = carry;
-        for (int i = k < 3 ? 0 : k - 3; i <= k && i < 4; i++) sum += x[i] * y[k - i];
-        product[k] = sum % base;
-        carry = sum / base;
-    }
-    product[7] = carry;
-
-    // The product of the two digit strings read as integers has na+nb places,
-    // the first of which may be 0; the digits below place na+nb are zeros.
-    std::uint8_t place[64] = {};
-    for (int k = 0; k < 8; k++) decimal_detail::put_limb(place + (7 - k) * 8, product[k]);
-    const int places = a->digit_count + b->digit_count;
-    const int first = place[0] != 0 ? 0 : 1;
-    const int available = places - first;
-    const int count = available < decimal_digits ? available : decimal_digits;
-
-    result->sign = 0;
-    result->exponent = static_cast<std::int16_t>(a->exponent + b->exponent + (first == 0));
-    result->digit_count = static_cast<std::uint8_t>(count);
-    for (int i = 0; i < count; i++) result->digits[i] = place[first + i];
-    if (available > decimal_digits &&
-        decimal_detail::rounds_up(place + first + count, available - count, 0,
-                                  result->digits[count - 1]))
-        decimal_detail::round_up(result);
-    return result;
+    return decimal_detail::times_limbs(result, x, a->digit_count, a->exponent, y, b->digit_count,
+                                       b->exponent);
 }
 
 namespace decimal_detail {

@@ -256,7 +256,12 @@ TEST(TwoExp, TableAndRecursionAgreeForEveryExponent) {
         zq::__two_exp(&r, e);
         const decimal_record expected = model_two_exp(e);
         ASSERT_TRUE(same(r, expected)) << e << ": " << digits_of(r);
-        ASSERT_TRUE(same(zq::two_power(e), r)) << e << ": " << digits_of(zq::two_power(e));
+        const zq::power_entry &entry = zq::two_power(e);
+        std::uint32_t limbs[4];
+        zq::decimal_detail::to_limbs(&r, limbs);
+        ASSERT_EQ(entry.exponent, r.exponent) << e;
+        ASSERT_EQ(entry.digit_count, r.digit_count) << e;
+        ASSERT_EQ(std::memcmp(entry.limbs, limbs, sizeof limbs), 0) << e;
         ASSERT_NE(r.digits[0], 0) << e;
     }
 }
