@@ -527,6 +527,15 @@ TEST_F(ZqPrintf, InvalidDirectivesPrintTheRestLiterally) {
             {"the rest keeps its escapes", {"%y\\t\\x41\\u00e9"}, "%y\tA\xC3\xA9"},
             {"a NUL in the rest", {"%y\\0%d"}, "%y\0%d"s},
             {"\\c in the rest", {"%y|\\c|%d", "1"}, "%y|"},
+            {"an escape in the place of the conversion",
+             {"%\\x64|%5\\x73|%*\\u0064\\n", "3"},
+             "%d|%5s|%*d\n"},
+            {"a star taken before an escape", {"[%*\\x64]", "3"}, "[%*d]"},
+            {"a failing escape in the rest",
+             {"a%y\\xg"},
+             "a%y",
+             1,
+             "zq-printf: missing hexadecimal digits after \\x in the format\n"},
         },
         run);
 }
