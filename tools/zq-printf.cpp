@@ -17,6 +17,10 @@
 // - An integer must fit the directive's type: int for no size and "hh", the
 //   16-bit range for "h", 64 bits for "l", "ll" and "L".  The unsigned
 //   conversions also take negative values of the same width, as their bits.
+// - A floating argument is read by strtod in the C locale (the tool never
+//   sets one): '.' is the point, "inf", "nan" and hex forms are accepted.
+//   "%L" passes that double as a long double, so it prints as "%f" does.  A
+//   value beyond the range of a double is refused, not printed as inf.
 // - "%c" takes a first character up to U+00FF, "%lc" up to U+FFFF.
 // - "%#s" and "%#ls" read the argument's first byte or unit as the length of
 //   the text after it; a length longer than that text is refused.
@@ -715,25 +719,21 @@ class Printer {
         return capacity * 2 > needed ? capacity * 2 : needed;
     }
 
-    // The format from the directive's '%' on, handed to the library with the
-    // values it has taken; the library prints it literally and this use of
-    // the format ends.
+    // The directive as written goes to the library with the values it has
+    // taken, and the library prints it literally; the rest of the format
+    // follows as literal text, its escapes applied, and this use of the
+    // format ends.  The library never sees the escapes: one right after the
+    // '%' could spell a directive it would take as valid ("%\x64"), reading
+    // a value that was never passed.  So a backslash in the place of the
+    // conversion stays with the rest, where it begins an escape.
     template <typename... A>
     void rest(const Directive &d, A... args) {
-        std::u16string text;
-        bool stop = false;
-        for (size_t pos = d.start; pos < format_.size() && !stop;) {
-            if (format_[pos] == '\\') {
-                pos = escape(pos, text, stop);
-            } else {
-                append_units(text, format_[pos]);
-                pos++;
-            }
+        std::u16string head = d.text;
+        size_t pos = d.start + d.length;
+        if (d.conversion == '\\') {
+            head.pop_back();
+            pos--;
         }
-        // The library's format ends at a 0 unit; what follows one goes out
-        // as it is, which is what the library would have made of it.
-        size_t zero = text.find(u'\0');
-        std::u16string head = text.substr(0, zero);
         std::u16string buffer;
         for (size_t capacity = head.size() + 1024;;) {
             buffer.resize(capacity);
@@ -744,7 +744,19 @@ class Printer {
             }
             capacity = grow(capacity, 0);
         }
-        if (zero != std::u16string::npos) out_.put(std::u16string_view(text).substr(zero));
+        std::u16string text;
+        bool stop = false;
+        while (pos < format_.size() && !stop) {
+            if (format_[pos] == '\\') {
+                out_.put(text); // before an escape that may fail
+                text.clear();
+                pos = escape(pos, text, stop);
+            } else {
+                append_units(text, format_[pos]);
+                pos++;
+            }
+        }
+        out_.put(text);
         ended_ = true;
         if (stop) stopped_ = true;
     }

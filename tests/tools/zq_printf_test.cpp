@@ -338,6 +338,85 @@ TEST_F(ZqPrintf, IntegerArgumentErrors) {
         run);
 }
 
+TEST_F(ZqPrintf, FloatingConversions) {
+    check(
+        {
+            {"the README's example",
+             {"x=%5.1f%%|%-6s|%#x\\n", "2.25", "abc", "255"},
+             "x=  2.2%|abc   |0xff\n"},
+            {"forms strtod reads",
+             {"%g|%g|%g|%g|%g|%.1f", "1e3", ".5", "0x1p-2", "-0", "  7", "'A"},
+             "1000|0.5|0.25|-0|7|65.0"},
+            {"infinity and NaN spellings",
+             {"%f|%F|%e|%g|%G|%f", "inf", "-inf", "Infinity", "nan", "-NAN", "nan(12)"},
+             "inf|-INF|inf|NaN|NaN|NaN"},
+            {"l and hh take a double, L the same value as a long double",
+             {"%lf|%hhf|%.20Lf|%.20f", "1", "2", "0.1", "0.1"},
+             "1.000000|2.000000|0.10000000000000000555|0.10000000000000000555"},
+            {"the ends of the double range",
+             {"%e|%.17g|%g", "4.9e-324", "1.7976931348623157e308", "1e-400"},
+             "4.940656e-324|1.7976931348623157e+308|0"},
+            {"17 digits", {"%.17g", "0.1"}, "0.10000000000000001"},
+            {"missing and empty are 0", {"%f|%g|%e|", ""}, "0.000000|0|0.000000e+00|"},
+            {"stars before the value",
+             {"%*.*f|%-*g|", "8", "2", "3.14159", "5", "1"},
+             "    3.14|1    |"},
+            {"a text the library refuses", {"<%.300f|x>", "1e300"}, "<%.300f|x>"},
+        },
+        run);
+}
+
+// Read before the library sees the value, so these hold whatever digits the
+// floating conversions print.
+TEST_F(ZqPrintf, FloatingArgumentErrors) {
+    check(
+        {
+            {"trailing text, after the output before it",
+             {"a%5.1fb", "1.5x"},
+             "a",
+             1,
+             "zq-printf: \"1.5x\": invalid number for %5.1f\n"},
+            {"a comma is no decimal point",
+             {"%e", "1,5"},
+             "",
+             1,
+             "zq-printf: \"1,5\": invalid number for %e\n"},
+            {"trailing blank", {"%g", "1 "}, "", 1, "zq-printf: \"1 \": invalid number for %g\n"},
+            {"no digits", {"%f", "."}, "", 1, "zq-printf: \".\": invalid number for %f\n"},
+            {"0x without digits",
+             {"%f", "0x"},
+             "",
+             1,
+             "zq-printf: \"0x\": invalid number for %f\n"},
+            {"an unclosed NaN payload",
+             {"%Lf", "nan("},
+             "",
+             1,
+             "zq-printf: \"nan(\": invalid number for %Lf\n"},
+            {"two characters after a quote",
+             {"%G", "'ab"},
+             "",
+             1,
+             "zq-printf: \"'ab\": invalid number for %G\n"},
+            {"beyond the largest double",
+             {"%g", "1e309"},
+             "",
+             1,
+             "zq-printf: \"1e309\": out of range for %g\n"},
+            {"beyond the most negative double",
+             {"%.2E", "-1e999"},
+             "",
+             1,
+             "zq-printf: \"-1e999\": out of range for %.2E\n"},
+            {"the '*' of a floating directive is an integer",
+             {"%*f", "1.5", "2"},
+             "",
+             1,
+             "zq-printf: \"1.5\": invalid number for the '*' width of %*f\n"},
+        },
+        run);
+}
+
 TEST_F(ZqPrintf, CharacterAndStringConversions) {
     check(
         {
@@ -448,6 +527,15 @@ TEST_F(ZqPrintf, InvalidDirectivesPrintTheRestLiterally) {
             {"the rest keeps its escapes", {"%y\\t\\x41\\u00e9"}, "%y\tA\xC3\xA9"},
             {"a NUL in the rest", {"%y\\0%d"}, "%y\0%d"s},
             {"\\c in the rest", {"%y|\\c|%d", "1"}, "%y|"},
+            {"an escape in the place of the conversion",
+             {"%\\x64|%5\\x73|%*\\u0064\\n", "3"},
+             "%d|%5s|%*d\n"},
+            {"a star taken before an escape", {"[%*\\x64]", "3"}, "[%*d]"},
+            {"a failing escape in the rest",
+             {"a%y\\xg"},
+             "a%y",
+             1,
+             "zq-printf: missing hexadecimal digits after \\x in the format\n"},
         },
         run);
 }
