@@ -64,8 +64,7 @@ ZQ_API zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle);
 
 /* Next token of s (or, for s null, of the string *save points into),
  * terminated in place; null when no token is left. */
-ZQ_API zq_wchar *zq_wcstok(zq_wchar *s, const zq_wchar *delimiters,
-                           zq_wchar **save);
+ZQ_API zq_wchar *zq_wcstok(zq_wchar *s, const zq_wchar *delimiters, zq_wchar **save);
 
 /* Blocks of n units, in which 0 is an ordinary unit. */
 
@@ -108,11 +107,9 @@ ZQ_API int32_t zq_wtoi(const zq_wchar *s);
 
 /* Units stored, not counting the terminator, or -1 when the output did not
  * fit in n units (the buffer then holds its first n - 1 units and a 0). */
-ZQ_API int zq_vswprintf(zq_wchar *buffer, size_t n, const zq_wchar *format,
-                        va_list args);
+ZQ_API int zq_vswprintf(zq_wchar *buffer, size_t n, const zq_wchar *format, va_list args);
 /* zq_vswprintf with the arguments given directly. */
-ZQ_API int zq_swprintf(zq_wchar *buffer, size_t n, const zq_wchar *format,
-                       ...);
+ZQ_API int zq_swprintf(zq_wchar *buffer, size_t n, const zq_wchar *format, ...);
 
 /* Multibyte conversion: one byte per character, zero-extended. */
 

@@ -40,37 +40,46 @@ constexpr bool rounds_up(const Digit *dropped, int count, int zero, int last_kep
     return last_kept % 2 != 0;
 }
 
-// Adds one unit in the last of the record's digits (value form).
-constexpr void round_up(decimal_record *record) {
+// Adds one unit in the last of the record's digits, whose values are offset
+// by zero (0 for value form, '0' for character form).
+constexpr void round_up(decimal_record *record, int zero = 0) {
     for (int i = record->digit_count - 1; i >= 0; i--) {
-        if (record->digits[i] < 9) {
+        if (record->digits[i] < zero + 9) {
             record->digits[i]++;
             return;
         }
-        record->digits[i] = 0;
+        record->digits[i] = static_cast<std::uint8_t>(zero);
     }
-    record->digits[0] = 1;
+    record->digits[0] = static_cast<std::uint8_t>(zero + 1);
     record->exponent++;
 }
 
 // The record's digits, padded with zeros to 32 places, as four limbs of eight
 // digits; limb[3] holds the first eight places.
-constexpr void to_limbs(const decimal_record *record, std::uint64_t (&limb)[4]) {
+template <typename Limb>
+constexpr void to_limbs(const decimal_record *record, Limb (&limb)[4]) {
     for (int k = 0; k < 4; k++) {
-        std::uint64_t value = 0;
+        Limb value = 0;
         for (int place = (3 - k) * 8; place < (4 - k) * 8; place++)
-            value = value * 10 + (place < record->digit_count ? record->digits[place] : 0u);
+            value = static_cast<Limb>(value * 10 +
+                                      (place < record->digit_count ? record->digits[place] : 0u));
         limb[k] = value;
     }
 }
 
-// The eight digits of a limb below 10^8, most significant first.
-constexpr void put_limb(std::uint8_t *out, std::uint64_t limb) {
-    auto value = static_cast<std::uint32_t>(limb);
-    for (int i = 7; i >= 0; i--) {
-        out[i] = static_cast<std::uint8_t>(value % 10);
-        value /= 10;
-    }
+// The eight digits of a limb below 10^8, most significant first, offset by
+// zero. The limb is split in lanes of one 64-bit word: two of four digits,
+// then four of two, then eight of one, each lane divided by a multiply and a
+// shift that is exact for its range.
+constexpr void put_limb(std::uint8_t *out, std::uint32_t limb, int zero) {
+    const std::uint64_t fours = limb / 10000 | std::uint64_t{limb % 10000} << 32;
+    const std::uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007Fu;
+    const std::uint64_t twos = hundreds | (fours - hundreds * 100) << 16;
+    const std::uint64_t tens = (twos * 103 >> 10) & 0x000F000F000F000Fu;
+    const std::uint64_t ones = tens | (twos - tens * 10) << 8;
+    const std::uint64_t chars =
+        ones + std::uint64_t{static_cast<std::uint8_t>(zero)} * 0x0101010101010101u;
+    for (int i = 0; i < 8; i++) out[i] = static_cast<std::uint8_t>(chars >> (8 * i));
 }
 
 struct direct_power {
@@ -104,6 +113,65 @@ inline constexpr direct_power direct_powers[] = {
     {8, 2, "256"},
 };
 
+// result = x times y rounded to 32 digits, each factor given as the limbs of
+// its digits (to_limbs), its count of digits and the exponent of its first
+// digit; the result's digits are offset by zero. The product of the two digit
+// strings read as integers has x_count + y_count places, the first of which
+// may be 0; it is formed exactly before result is written.
+template <typename Limb>
+constexpr decimal_record *times_limbs(decimal_record *result, const std::uint64_t (&x)[4],
+                                      int x_count, int x_exponent, const Limb (&y)[4], int y_count,
+                                      int y_exponent, int zero = 0) {
+    // Each column sums at most four products below 10^16, so the carries can
+    // wait until every product is in.
+    constexpr std::uint64_t base = 100000000;
+    std::uint64_t product[8] = {};
+    for (int i = 0; i < 4; i++) {
+        if (!x[i]) continue;
+        for (int j = 0; j < 4; j++) product[i + j] += x[i] * std::uint64_t{y[j]};
+    }
+    for (int k = 0; k < 7; k++) {
+        product[k + 1] += product[k] / base;
+        product[k] %= base;
+    }
+
+    // product[7] holds the first eight places. When place 0 is 0 the 32
+    // digits are places 1 to 32, so every limb moves up by one place.
+    const bool leading_zero = product[7] < base / 10;
+    std::uint64_t kept[4], dropped = product[3], scale = base;
+    if (leading_zero) {
+        for (int k = 0; k < 4; k++)
+            kept[k] = product[4 + k] % (base / 10) * 10 + product[3 + k] / (base / 10);
+        scale = base / 10;
+        dropped %= scale;
+    } else {
+        for (int k = 0; k < 4; k++) kept[k] = product[4 + k];
+    }
+
+    // Places beyond the product are zeros, so a product of 32 digits or
+    // fewer never rounds up.
+    const bool rest = (product[0] | product[1] | product[2]) != 0;
+    const std::uint64_t half = scale / 2;
+    int exponent = x_exponent + y_exponent + !leading_zero;
+    if (dropped > half || (dropped == half && (rest || kept[0] % 2 != 0))) {
+        int k = 0;
+        while (k < 4 && ++kept[k] == base) kept[k++] = 0;
+        if (k == 4) {
+            kept[3] = base / 10;
+            exponent++;
+        }
+    }
+
+    const int available = x_count + y_count - leading_zero;
+    result->sign = 0;
+    result->exponent = static_cast<std::int16_t>(exponent);
+    result->digit_count =
+        static_cast<std::uint8_t>(available < decimal_digits ? available : decimal_digits);
+    for (int k = 0; k < 4; k++)
+        put_limb(result->digits + 8 * k, static_cast<std::uint32_t>(kept[3 - k]), zero);
+    return result;
+}
+
 } // namespace decimal_detail
 
 // Makes a record (value form) of the digit characters of text, its first
@@ -131,37 +199,11 @@ constexpr decimal_record *__str2dec(decimal_record *record, const char *text, in
 // is written; result must not be a or b.
 constexpr decimal_record *__timesdec(decimal_record *result, const decimal_record *a,
                                      const decimal_record *b) {
-    constexpr std::uint64_t base = 100000000;
-    std::uint64_t x[4] = {}, y[4] = {}, product[8] = {};
+    std::uint64_t x[4] = {}, y[4] = {};
     decimal_detail::to_limbs(a, x);
     decimal_detail::to_limbs(b, y);
-    std::uint64_t carry = 0;
-    for (int k = 0; k < 7; k++) {
-        std::uint64_t sum = carry;
-        for (int i = k < 3 ? 0 : k - 3; i <= k && i < 4; i++) sum += x[i] * y[k - i];
-        product[k] = sum % base;
-        carry = sum / base;
-    }
-    product[7] = carry;
-
-    // The product of the two digit strings read as integers has na+nb places,
-    // the first of which may be 0; the digits below place na+nb are zeros.
-    std::uint8_t place[64] = {};
-    for (int k = 0; k < 8; k++) decimal_detail::put_limb(place + (7 - k) * 8, product[k]);
-    const int places = a->digit_count + b->digit_count;
-    const int first = place[0] != 0 ? 0 : 1;
-    const int available = places - first;
-    const int count = available < decimal_digits ? available : decimal_digits;
-
-    result->sign = 0;
-    result->exponent = static_cast<std::int16_t>(a->exponent + b->exponent + (first == 0));
-    result->digit_count = static_cast<std::uint8_t>(count);
-    for (int i = 0; i < count; i++) result->digits[i] = place[first + i];
-    if (available > decimal_digits &&
-        decimal_detail::rounds_up(place + first + count, available - count, 0,
-                                  result->digits[count - 1]))
-        decimal_detail::round_up(result);
-    return result;
+    return decimal_detail::times_limbs(result, x, a->digit_count, a->exponent, y, b->digit_count,
+                                       b->exponent);
 }
 
 namespace decimal_detail {

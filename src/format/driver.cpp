@@ -36,11 +36,15 @@ struct output {
     bool overflowed; // the total would have passed INT_MAX
 };
 
-bool reserve(output &out, std::size_t n) {
+// Adds n units to the total. One that would pass INT_MAX ends the call; the
+// units are written all the same, so the buffer ends as for any output that
+// does not fit.
+bool count(output &out, std::size_t n) {
     if (n > static_cast<std::size_t>(INT_MAX - out.total)) {
         out.overflowed = true;
         return false;
     }
+    out.total += static_cast<std::int32_t>(n);
     return true;
 }
 
@@ -55,9 +59,7 @@ bool write(output &out, const zq_wchar *units, std::size_t n) {
 
 // Literal text: written and counted.
 bool write_literal(output &out, const zq_wchar *units, std::size_t n) {
-    if (!reserve(out, n) || !write(out, units, n)) return false;
-    out.total += static_cast<std::int32_t>(n);
-    return true;
+    return write(out, units, n) && count(out, n);
 }
 
 // The text padded to the field width; a leading sign or space stays in front
@@ -66,7 +68,6 @@ bool write_field(output &out, const format_spec &spec, const zq_wchar *text, std
     const auto width = static_cast<std::size_t>(spec.field_width);
     const std::size_t pad = width > length ? width - length : 0;
     const std::size_t field = length + pad;
-    if (!reserve(out, field)) return false;
     if (spec.justification == justify_mode::justify_left) {
         if (!write(out, text, length) || !write(out, spaces.units, pad)) return false;
     } else {
@@ -79,8 +80,7 @@ bool write_field(output &out, const format_spec &spec, const zq_wchar *text, std
         if (!write(out, zero_fill ? zeros.units : spaces.units, pad) || !write(out, text, length))
             return false;
     }
-    out.total += static_cast<std::int32_t>(field);
-    return true;
+    return count(out, field);
 }
 
 // A narrow string. One that fits the conversion buffer is widened there and
@@ -93,7 +93,6 @@ bool write_narrow_string(output &out, const format_spec &spec, const char *strin
         widen_bytes(buffer, text.bytes, text.count);
         return write_field(out, spec, buffer, text.count);
     }
-    if (!reserve(out, text.count)) return false;
     for (std::size_t done = 0; done < text.count;) {
         std::size_t piece = text.count - done;
         const std::uint32_t room = out.sink.capacity - out.sink.written;
@@ -104,8 +103,7 @@ bool write_narrow_string(output &out, const format_spec &spec, const char *strin
         if (!write(out, buffer, piece)) return false;
         done += piece;
     }
-    out.total += static_cast<std::int32_t>(text.count);
-    return true;
+    return count(out, text.count);
 }
 
 void store_count(argument_list &args, size_class size, std::int32_t total) {

@@ -7,6 +7,11 @@
 #include <string>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include <gtest/gtest.h>
 #include <libwchar.h>
 
@@ -316,5 +321,58 @@ TEST_F(FormatTotalLimit, LongStringPastIntMax) {
     EXPECT_EQ(print(u"%.*s%c%.0s%n", last, text_.c_str(), 0, "abc", &after), -1);
     EXPECT_EQ(after, INT_MAX);
 }
+
+#if defined(__linux__)
+// One narrow string of 2^31 bytes 'y' and its 0, made of a single 2 MiB chunk
+// mapped again and again, so that it costs 2 MiB of memory.
+class FormatHugeString : public testing::Test {
+  protected:
+    static constexpr std::size_t chunk = std::size_t{1} << 21;
+    static constexpr std::size_t length = std::size_t{1} << 31;
+
+    void SetUp() override {
+        const int fd = memfd_create("huge-string", 0);
+        ASSERT_GE(fd, 0);
+        const long page = sysconf(_SC_PAGESIZE);
+        ASSERT_EQ(ftruncate(fd, static_cast<off_t>(chunk) + page), 0);
+        void *bytes = mmap(nullptr, chunk, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        ASSERT_NE(bytes, MAP_FAILED);
+        std::memset(bytes, 'y', chunk);
+        munmap(bytes, chunk);
+
+        area_ = mmap(nullptr, length + static_cast<std::size_t>(page), PROT_NONE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        ASSERT_NE(area_, MAP_FAILED);
+        auto *at = static_cast<char *>(area_);
+        for (std::size_t done = 0; done < length; done += chunk) {
+            // The last mapping carries the zero page after the chunk: the 0.
+            const std::size_t size =
+                done + chunk < length ? chunk : chunk + static_cast<std::size_t>(page);
+            ASSERT_NE(mmap(at + done, size, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0), MAP_FAILED);
+        }
+        close(fd);
+        text_ = at;
+    }
+
+    void TearDown() override {
+        if (area_ != MAP_FAILED)
+            munmap(area_, length + static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
+    }
+
+    void *area_ = MAP_FAILED;
+    const char *text_ = nullptr;
+};
+
+// A field that would take the total past INT_MAX still fills the buffer
+// before the call gives -1.
+TEST_F(FormatHugeString, FieldPastIntMaxStillFillsTheBuffer) {
+    ASSERT_EQ(text_[length - 1], 'y');
+    ASSERT_EQ(text_[length], 0);
+    // Only the first 99 units of the output matter to a buffer of 100.
+    const std::u16string output = u"abc" + std::u16string(97, u'y');
+    EXPECT_TRUE(formats_at(100, output, u"abc%s%d", text_, 1));
+    EXPECT_TRUE(formats_at(100, output, u"abc%.*s", INT_MAX, text_));
+}
+#endif
 
 } // namespace

@@ -19,7 +19,7 @@ zq_wmemcpy zq_wmemmove zq_wmemset zq_wtoi'
 
 # Platform functions the library calls, and toolchain glue.
 allowed_undefined='
-memset memcpy memmove memchr strlen toupper frexp ldexp __errno_location
+memset memcpy memmove memchr strlen frexp ldexp __errno_location
 __stack_chk_fail __cxa_finalize __gmon_start__
 _ITM_registerTMCloneTable _ITM_deregisterTMCloneTable'
 
