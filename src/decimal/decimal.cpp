@@ -37,6 +37,34 @@ void round_decimal(decimal_record *record, int keep) {
         make_single(record, '0', 0);
 }
 
+namespace {
+
+struct ten_powers {
+    std::uint64_t value[17];
+};
+
+constexpr ten_powers make_ten_powers() {
+    ten_powers powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t &p : powers.value) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}
+
+constexpr ten_powers powers_of_ten = make_ten_powers();
+
+// The number of decimal digits of n, 1 to 16 for n below 2 to the 53.
+int digit_count_of(std::uint64_t n) {
+    const int guess = static_cast<int>(std::bit_width(n)) * 1233 >> 12; // bits times log10(2)
+    return guess + (n >= powers_of_ten.value[guess]);
+}
+
+} // namespace
+
+// The digits are made in character form from the start: the product writes
+// them so, and the rounding and widening below work on characters.
 void __num2dec(const decimal_request *request, double number, decimal_record *result) {
     const auto bits = std::bit_cast<std::uint64_t>(number);
     const auto sign = static_cast<std::uint8_t>(bits >> 63);
@@ -49,7 +77,7 @@ void __num2dec(const decimal_request *request, double number, decimal_record *re
     }
 
     if (biased == 0 && fraction == 0) {
-        make_single(result, 0, 0);
+        make_single(result, '0', 0);
     } else {
         // The magnitude is the odd integer n times 2 to the power.
         std::uint64_t n = biased ? fraction | std::uint64_t{1} << 52 : fraction;
@@ -60,15 +88,12 @@ void __num2dec(const decimal_request *request, double number, decimal_record *re
 
         // n has at most 16 digits; as the first factor it is read as the
         // limbs of its digits followed by zeros to 32 places.
-        int count = 1;
-        for (std::uint64_t power_of_ten = 10; count < 16 && n >= power_of_ten; power_of_ten *= 10)
-            count++;
-        std::uint64_t top = n;
-        for (int i = count; i < 16; i++) top *= 10;
+        const int count = digit_count_of(n);
+        const std::uint64_t top = n * powers_of_ten.value[16 - count];
         const std::uint64_t limbs[4] = {0, 0, top % 100000000, top / 100000000};
         const power_entry &scale = two_power(power);
         decimal_detail::times_limbs(result, limbs, count, count - 1, scale.limbs, scale.digit_count,
-                                    scale.exponent);
+                                    scale.exponent, '0');
         result->sign = sign;
     }
 
@@ -77,16 +102,14 @@ void __num2dec(const decimal_request *request, double number, decimal_record *re
     if (wanted > 0) {
         if (result->digit_count > wanted) {
             const bool up =
-                decimal_detail::rounds_up(result->digits + wanted, result->digit_count - wanted, 0,
-                                          result->digits[wanted - 1]);
+                decimal_detail::rounds_up(result->digits + wanted, result->digit_count - wanted,
+                                          '0', result->digits[wanted - 1] - '0');
             result->digit_count = static_cast<std::uint8_t>(wanted);
-            if (up) decimal_detail::round_up(result);
+            if (up) decimal_detail::round_up(result, '0');
         }
-        while (result->digit_count < wanted) result->digits[result->digit_count++] = 0;
+        while (result->digit_count < wanted) result->digits[result->digit_count++] = '0';
     }
     result->exponent = static_cast<std::int16_t>(result->exponent + 1 - result->digit_count);
-    for (int i = 0; i < result->digit_count; i++)
-        result->digits[i] = static_cast<std::uint8_t>(result->digits[i] + '0');
 }
 
 } // namespace zq

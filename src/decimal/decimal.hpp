@@ -40,16 +40,17 @@ constexpr bool rounds_up(const Digit *dropped, int count, int zero, int last_kep
     return last_kept % 2 != 0;
 }
 
-// Adds one unit in the last of the record's digits (value form).
-constexpr void round_up(decimal_record *record) {
+// Adds one unit in the last of the record's digits, whose values are offset
+// by zero (0 for value form, '0' for character form).
+constexpr void round_up(decimal_record *record, int zero = 0) {
     for (int i = record->digit_count - 1; i >= 0; i--) {
-        if (record->digits[i] < 9) {
+        if (record->digits[i] < zero + 9) {
             record->digits[i]++;
             return;
         }
-        record->digits[i] = 0;
+        record->digits[i] = static_cast<std::uint8_t>(zero);
     }
-    record->digits[0] = 1;
+    record->digits[0] = static_cast<std::uint8_t>(zero + 1);
     record->exponent++;
 }
 
@@ -66,16 +67,19 @@ constexpr void to_limbs(const decimal_record *record, Limb (&limb)[4]) {
     }
 }
 
-// The eight digits of a limb below 10^8, most significant first, two at a
-// time.
-constexpr void put_limb(std::uint8_t *out, std::uint64_t limb) {
-    const auto value = static_cast<std::uint32_t>(limb);
-    const std::uint32_t pairs[4] = {value / 1000000, value / 10000 % 100, value / 100 % 100,
-                                    value % 100};
-    for (int i = 0; i < 4; i++) {
-        out[2 * i] = static_cast<std::uint8_t>(pairs[i] / 10);
-        out[2 * i + 1] = static_cast<std::uint8_t>(pairs[i] % 10);
-    }
+// The eight digits of a limb below 10^8, most significant first, offset by
+// zero. The limb is split in lanes of one 64-bit word: two of four digits,
+// then four of two, then eight of one, each lane divided by a multiply and a
+// shift that is exact for its range.
+constexpr void put_limb(std::uint8_t *out, std::uint32_t limb, int zero) {
+    const std::uint64_t fours = limb / 10000 | std::uint64_t{limb % 10000} << 32;
+    const std::uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007Fu;
+    const std::uint64_t twos = hundreds | (fours - hundreds * 100) << 16;
+    const std::uint64_t tens = (twos * 103 >> 10) & 0x000F000F000F000Fu;
+    const std::uint64_t ones = tens | (twos - tens * 10) << 8;
+    const std::uint64_t chars =
+        ones + std::uint64_t{static_cast<std::uint8_t>(zero)} * 0x0101010101010101u;
+    for (int i = 0; i < 8; i++) out[i] = static_cast<std::uint8_t>(chars >> (8 * i));
 }
 
 struct direct_power {
@@ -111,13 +115,13 @@ inline constexpr direct_power direct_powers[] = {
 
 // result = x times y rounded to 32 digits, each factor given as the limbs of
 // its digits (to_limbs), its count of digits and the exponent of its first
-// digit. The product of the two digit strings read as integers has
-// x_count + y_count places,
-// the first of which may be 0; it is formed exactly before result is written.
+// digit; the result's digits are offset by zero. The product of the two digit
+// strings read as integers has x_count + y_count places, the first of which
+// may be 0; it is formed exactly before result is written.
 template <typename Limb>
 constexpr decimal_record *times_limbs(decimal_record *result, const std::uint64_t (&x)[4],
                                       int x_count, int x_exponent, const Limb (&y)[4], int y_count,
-                                      int y_exponent) {
+                                      int y_exponent, int zero = 0) {
     // Each column sums at most four products below 10^16, so the carries can
     // wait until every product is in.
     constexpr std::uint64_t base = 100000000;
@@ -131,29 +135,40 @@ constexpr decimal_record *times_limbs(decimal_record *result, const std::uint64_
         product[k] %= base;
     }
 
-    // The first 34 places decide the result: 32 digits after a possible
-    // leading 0 and the first dropped digit. Later places only matter as
-    // being all zero or not.
-    std::uint8_t place[40] = {};
-    for (int k = 0; k < 5; k++) put_limb(place + k * 8, product[7 - k]);
-    const bool low_limbs = (product[0] | product[1] | product[2]) != 0;
-    const int first = place[0] != 0 ? 0 : 1;
-    const int available = x_count + y_count - first;
-    const int count = available < decimal_digits ? available : decimal_digits;
-
-    result->sign = 0;
-    result->exponent = static_cast<std::int16_t>(x_exponent + y_exponent + (first == 0));
-    result->digit_count = static_cast<std::uint8_t>(count);
-    for (int i = 0; i < count; i++) result->digits[i] = place[first + i];
-    if (available > decimal_digits) {
-        const std::uint8_t *dropped = place + first + decimal_digits;
-        bool up = dropped[0] > 5;
-        if (dropped[0] == 5) {
-            up = low_limbs || result->digits[decimal_digits - 1] % 2 != 0;
-            for (const std::uint8_t *d = dropped + 1; d < place + 40; d++) up |= *d != 0;
-        }
-        if (up) round_up(result);
+    // product[7] holds the first eight places. When place 0 is 0 the 32
+    // digits are places 1 to 32, so every limb moves up by one place.
+    const bool leading_zero = product[7] < base / 10;
+    std::uint64_t kept[4], dropped = product[3], scale = base;
+    if (leading_zero) {
+        for (int k = 0; k < 4; k++)
+            kept[k] = product[4 + k] % (base / 10) * 10 + product[3 + k] / (base / 10);
+        scale = base / 10;
+        dropped %= scale;
+    } else {
+        for (int k = 0; k < 4; k++) kept[k] = product[4 + k];
     }
+
+    // Places beyond the product are zeros, so a product of 32 digits or
+    // fewer never rounds up.
+    const bool rest = (product[0] | product[1] | product[2]) != 0;
+    const std::uint64_t half = scale / 2;
+    int exponent = x_exponent + y_exponent + !leading_zero;
+    if (dropped > half || (dropped == half && (rest || kept[0] % 2 != 0))) {
+        int k = 0;
+        while (k < 4 && ++kept[k] == base) kept[k++] = 0;
+        if (k == 4) {
+            kept[3] = base / 10;
+            exponent++;
+        }
+    }
+
+    const int available = x_count + y_count - leading_zero;
+    result->sign = 0;
+    result->exponent = static_cast<std::int16_t>(exponent);
+    result->digit_count =
+        static_cast<std::uint8_t>(available < decimal_digits ? available : decimal_digits);
+    for (int k = 0; k < 4; k++)
+        put_limb(result->digits + 8 * k, static_cast<std::uint32_t>(kept[3 - k]), zero);
     return result;
 }
 

@@ -338,6 +338,47 @@ TEST(Num2dec, Table) {
     }
 }
 
+// The steps of the conversion taken literally: frexp and ldexp split the
+// double, its integer's digits times the recursive power, over column
+// products, then widened to 32 digits.
+decimal_record model_num2dec(double number) {
+    int binary_exponent;
+    const double m = std::frexp(std::fabs(number), &binary_exponent);
+    int bits = 53;
+    auto n = static_cast<std::uint64_t>(std::ldexp(m, bits));
+    while (n % 2 == 0) {
+        n /= 2;
+        bits--;
+    }
+    const std::string text = std::to_string(n);
+    const decimal_record integer = values(text.c_str(), static_cast<int>(text.size()) - 1);
+    decimal_record r = model_times(integer, model_two_exp(binary_exponent - bits));
+    while (r.digit_count < 32) r.digits[r.digit_count++] = 0;
+    for (int i = 0; i < 32; i++) r.digits[i] = static_cast<std::uint8_t>(r.digits[i] + '0');
+    r.exponent = static_cast<std::int16_t>(r.exponent - 31);
+    r.sign = std::signbit(number) ? 1 : 0;
+    return r;
+}
+
+TEST(Num2dec, AgreesWithTheLiteralStepsOnRandomDoubles) {
+    std::mt19937_64 random(7);
+    for (int round = 0; round < 50000; round++) {
+        std::uint64_t bits = random();
+        // Every fourth one subnormal.
+        if (round % 4 == 0) bits &= 0x800fffffffffffffu;
+        double number;
+        std::memcpy(&number, &bits, sizeof number);
+        if (!std::isfinite(number) || number == 0) continue;
+        zq::decimal_request request{0, 32};
+        decimal_record r{};
+        zq::__num2dec(&request, number, &r);
+        const decimal_record expected = model_num2dec(number);
+        ASSERT_TRUE(same(r, expected))
+            << number << ": " << digits_of(r) << "e" << r.exponent << ", expected "
+            << digits_of(expected) << "e" << expected.exponent;
+    }
+}
+
 // The engine's 17 significant digits are enough to tell every double apart.
 TEST(Num2dec, SeventeenDigitsIdentifyTheDouble) {
     std::mt19937_64 random(2024);
