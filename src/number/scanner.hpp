@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <cctype>
 #include <cstdint>
 
 #include <libwchar.h>
@@ -27,10 +26,13 @@ enum scan_state : std::uint32_t {
 inline std::int32_t digit_value(std::int32_t c, std::int32_t base) {
     const auto u = static_cast<zq_wint>(c);
     if (zq_iswdigit(u)) return c - '0' < base ? c - '0' : -1;
-    // zq_iswalpha holds for ASCII letters only, so toupper never sees
-    // anything else.
-    if (zq_iswalpha(u) && std::toupper(c) - 55 < base)
-        return static_cast<std::uint16_t>(zq_towupper(u) - 55);
+    // Letters are valued through the library's own case map: the C
+    // library's toupper follows the program's locale, where 'i' need not
+    // become 'I'.
+    if (zq_iswalpha(u)) {
+        const auto value = static_cast<std::int32_t>(zq_towupper(u)) - 55;
+        return value < base ? value : -1;
+    }
     return -1;
 }
 

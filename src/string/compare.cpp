@@ -1,11 +1,21 @@
 // Exact and case-insensitive comparison of strings.
 #include <libwchar.h>
 
-int zq_wcscmp(const zq_wchar *a, const zq_wchar *b) {
+#include "string/scan.hpp"
+
+int zq::portable::wcscmp(const zq_wchar *a, const zq_wchar *b) {
     for (; *a == *b && *a; a++, b++) {
     }
     return static_cast<int>(*a) - static_cast<int>(*b);
 }
+
+#if ZQ_VECTOR
+ZQ_RESOLVE(zq_wcscmp, wcscmp)
+#else
+int zq_wcscmp(const zq_wchar *a, const zq_wchar *b) {
+    return zq::portable::wcscmp(a, b);
+}
+#endif
 
 int zq_wcsncmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
     for (size_t i = 0; i < n; i++) {

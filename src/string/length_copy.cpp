@@ -1,11 +1,21 @@
 // Length, copy and concatenation of strings.
 #include <libwchar.h>
 
-size_t zq_wcslen(const zq_wchar *s) {
+#include "string/scan.hpp"
+
+size_t zq::portable::wcslen(const zq_wchar *s) {
     const zq_wchar *p = s;
     while (*p) p++;
     return static_cast<size_t>(p - s);
 }
+
+#if ZQ_VECTOR
+ZQ_RESOLVE(zq_wcslen, wcslen)
+#else
+size_t zq_wcslen(const zq_wchar *s) {
+    return zq::portable::wcslen(s);
+}
+#endif
 
 zq_wchar *zq_wcscpy(zq_wchar *dst, const zq_wchar *src) {
     zq_wchar *d = dst;

@@ -3,17 +3,35 @@
 
 #include <libwchar.h>
 
-zq_wchar *zq_wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
+#include "string/scan.hpp"
+
+zq_wchar *zq::portable::wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
     for (size_t i = 0; i < n; i++)
         if (s[i] == c) return const_cast<zq_wchar *>(s + i);
     return nullptr;
 }
 
-int zq_wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
+int zq::portable::wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
     for (size_t i = 0; i < n; i++)
         if (a[i] != b[i]) return static_cast<int>(a[i]) - static_cast<int>(b[i]);
     return 0;
 }
+
+#if ZQ_VECTOR
+ZQ_RESOLVE(zq_wmemchr, wmemchr)
+#else
+zq_wchar *zq_wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
+    return zq::portable::wmemchr(s, c, n);
+}
+#endif
+
+#if ZQ_VECTOR
+ZQ_RESOLVE(zq_wmemcmp, wmemcmp)
+#else
+int zq_wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
+    return zq::portable::wmemcmp(a, b, n);
+}
+#endif
 
 zq_wchar *zq_wmemset(zq_wchar *s, zq_wint c, size_t n) {
     const auto unit = static_cast<zq_wchar>(c);

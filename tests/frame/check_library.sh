@@ -19,7 +19,7 @@ zq_wmemcpy zq_wmemmove zq_wmemset zq_wtoi'
 
 # Platform functions the library calls, and toolchain glue.
 allowed_undefined='
-memset memcpy memmove memchr strlen toupper frexp ldexp __errno_location
+memset memcpy memmove memchr strlen frexp ldexp __errno_location
 __stack_chk_fail __cxa_finalize __gmon_start__
 _ITM_registerTMCloneTable _ITM_deregisterTMCloneTable'
 
@@ -32,8 +32,9 @@ exports)
         diff <(echo "$expected") <(echo "$actual") >&2 || true
         fail "exported symbols differ from the thirty functions (< expected, > actual)"
     fi
-    types=$(nm -D --defined-only "$lib" | awk '{print $2}' | sort -u)
-    [ "$types" = "T" ] || fail "an exported symbol is not a function: $types"
+    # T: a function; i: a function the loader resolves to a version for the CPU.
+    types=$(nm -D --defined-only "$lib" | awk '$2 != "T" && $2 != "i" {print $3 " " $2}')
+    [ -z "$types" ] || fail "an exported symbol is not a function: $types"
     echo "exports: exactly the $(echo "$actual" | wc -l) functions"
     ;;
 needs)

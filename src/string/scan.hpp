@@ -1,0 +1,71 @@
+// The string scans in their versions: the plain loops, which are the
+// reference and the only path off x86-64 and in sanitizer builds, and the
+// SSE2 and AVX2 versions that the exported names resolve to on x86-64.
+#pragma once
+
+#include <cstddef>
+
+#include <libwchar.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZQ_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) ||                         \
+    __has_feature(memory_sanitizer)
+#define ZQ_SANITIZED 1
+#endif
+#endif
+
+// The vector versions read whole aligned 64-byte lines, up to the end of the
+// line that holds a terminator; sanitizers would take that for an overrun.
+// Choosing a version needs an ifunc resolver, hence ELF.
+#if defined(__x86_64__) && defined(__ELF__) && !defined(LIBWCHAR_PORTABLE) && !defined(ZQ_SANITIZED)
+#define ZQ_VECTOR 1
+#else
+#define ZQ_VECTOR 0
+#endif
+
+#define ZQ_SCANS(ns)                                                                               \
+    namespace ns {                                                                                 \
+    size_t wcslen(const zq_wchar *s);                                                              \
+    zq_wchar *wcschr(const zq_wchar *s, zq_wint c);                                                \
+    zq_wchar *wcsrchr(const zq_wchar *s, zq_wint c);                                               \
+    int wcscmp(const zq_wchar *a, const zq_wchar *b);                                              \
+    zq_wchar *wmemchr(const zq_wchar *s, zq_wint c, size_t n);                                     \
+    int wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n);                                   \
+    }
+
+namespace zq {
+
+ZQ_SCANS(portable)
+
+#if ZQ_VECTOR
+ZQ_SCANS(sse2)
+ZQ_SCANS(avx2)
+
+// The version this process runs: 2 where the CPU and the system run AVX2,
+// 1 for SSE2, 0 for the plain loops under valgrind, whose checker would
+// report the reads past a terminator within its line. Asks the CPU itself,
+// so it works in an ifunc resolver, before any relocation.
+int vector_level();
+#endif
+
+} // namespace zq
+
+#undef ZQ_SCANS
+
+// Defines the exported `name` as an ifunc that the loader resolves once to
+// one version of `impl`: a call costs what any call into the library costs,
+// and the choice sits in relocated read-only memory. The resolver has
+// external (hidden) linkage, since clang finds an ifunc's resolver by its
+// symbol name.
+#if ZQ_VECTOR
+#define ZQ_RESOLVE(name, impl)                                                                     \
+    extern "C" {                                                                                   \
+    decltype(&name) resolve_##name() {                                                             \
+        const int level = zq::vector_level();                                                      \
+        return level == 2 ? zq::avx2::impl : level == 1 ? zq::sse2::impl : zq::portable::impl;     \
+    }                                                                                              \
+    }                                                                                              \
+    decltype(name) name __attribute__((ifunc("resolve_" #name)));
+#endif

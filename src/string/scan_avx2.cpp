@@ -1,0 +1,30 @@
+// The string scans in 32-byte blocks: AVX2, compiled with -mavx2 and reached
+// only through the ifunc resolvers once the CPU has been seen to run it.
+#include "string/scan.hpp"
+
+#if ZQ_VECTOR
+#include <immintrin.h>
+
+#include "string/scan_vector.hpp"
+
+namespace {
+
+struct avx2_blocks {
+    using vec = __m256i;
+    static constexpr size_t bytes = 32;
+    static constexpr uint32_t full = 0xFFFFFFFF;
+    static vec load(const void *p) { return _mm256_load_si256(static_cast<const vec *>(p)); }
+    static vec loadu(const void *p) { return _mm256_loadu_si256(static_cast<const vec *>(p)); }
+    static vec zero() { return _mm256_setzero_si256(); }
+    static vec splat(zq_wint c) { return _mm256_set1_epi16(static_cast<short>(c)); }
+    static vec equal(vec a, vec b) { return _mm256_cmpeq_epi16(a, b); }
+    static vec either(vec a, vec b) { return _mm256_or_si256(a, b); }
+    static vec both(vec a, vec b) { return _mm256_and_si256(a, b); }
+    static uint32_t mask(vec v) { return static_cast<uint32_t>(_mm256_movemask_epi8(v)); }
+};
+
+} // namespace
+
+ZQ_DEFINE_SCANS(avx2, avx2_blocks)
+
+#endif

@@ -1,0 +1,271 @@
+// The vector scans, written once over a block type `V` (16 or 32 bytes):
+// included by scan_sse2.cpp and scan_avx2.cpp, each compiled for its own
+// instruction set. Everything here has internal linkage, so the two copies
+// never mix.
+//
+// Strings are read in aligned 64-byte lines, several blocks at a time. A
+// line that holds a unit of the string (its terminator included) is
+// readable, since it lies in the same page as that unit. So a line is read
+// only once the lines before it were seen to hold no terminator, and
+// reading on to the end of the line that holds the terminator never touches
+// a page the plain loop would not. An unaligned read stays within the page
+// (4096 bytes at least) of its first byte unless the string was seen to go
+// on into the next page. Counted blocks are read
+// only within their count. Each unit is compared whole: masks hold two bits
+// per unit, one for each of its bytes, and an odd address, whose units
+// straddle the lanes, takes the plain loop.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "string/scan.hpp"
+
+namespace zq {
+namespace {
+
+constexpr size_t line = 64, page = 4096;
+
+inline uintptr_t address(const void *p) {
+    return reinterpret_cast<uintptr_t>(p);
+}
+inline const char *bytes(const zq_wchar *p) {
+    return reinterpret_cast<const char *>(p);
+}
+inline zq_wchar *units(const char *p) {
+    return const_cast<zq_wchar *>(reinterpret_cast<const zq_wchar *>(p));
+}
+inline size_t offset(const char *p) {
+    return address(p) & (line - 1);
+}
+inline const char *line_of(const char *p) {
+    return p - offset(p);
+}
+
+inline size_t first_unit(uint64_t mask) {
+    return static_cast<size_t>(__builtin_ctzll(mask)) / 2;
+}
+inline size_t last_unit(uint64_t mask) {
+    return static_cast<size_t>(63 - __builtin_clzll(mask)) / 2;
+}
+
+// test(v) maps a block to the lanes that hit. any: the hits of the 64 bytes
+// at p folded into one block, for a cheap "none" test; hits: their exact mask.
+template <class V, class Load, class Test>
+typename V::vec any(const char *p, Load load, Test test) {
+    auto v = test(load(p));
+    for (size_t i = V::bytes; i < line; i += V::bytes) v = V::either(v, test(load(p + i)));
+    return v;
+}
+template <class V, class Load, class Test>
+uint64_t hits(const char *p, Load load, Test test) {
+    uint64_t m = 0;
+    for (size_t i = 0; i < line; i += V::bytes) m |= uint64_t{V::mask(test(load(p + i)))} << i;
+    return m;
+}
+
+template <class V>
+auto aligned() {
+    return [](const char *p) { return V::load(p); };
+}
+template <class V>
+auto equal_to(typename V::vec c) {
+    return [c](typename V::vec v) { return V::equal(v, c); };
+}
+// The terminator or the character c.
+template <class V>
+auto zero_or(typename V::vec c) {
+    return [c](typename V::vec v) { return V::either(V::equal(v, V::zero()), V::equal(v, c)); };
+}
+
+template <class V>
+size_t scan_wcslen(const zq_wchar *s) {
+    if (address(s) & 1) return portable::wcslen(s);
+    const auto load = aligned<V>();
+    const auto test = equal_to<V>(V::zero());
+    const char *p = line_of(bytes(s));
+    if (uint64_t m = hits<V>(p, load, test) >> offset(bytes(s))) return first_unit(m);
+    do p += line;
+    while (!V::mask(any<V>(p, load, test)));
+    return static_cast<size_t>(units(p) - s) + first_unit(hits<V>(p, load, test));
+}
+
+template <class V>
+zq_wchar *scan_wcschr(const zq_wchar *s, zq_wint c) {
+    if (c > 0xFFFF) return nullptr; // no unit equals it, and reading finds nothing else
+    if (address(s) & 1) return portable::wcschr(s, c);
+    const auto load = aligned<V>();
+    const auto test = zero_or<V>(V::splat(c));
+    const char *p = line_of(bytes(s));
+    const zq_wchar *found;
+    if (uint64_t m = hits<V>(p, load, test) >> offset(bytes(s))) {
+        found = s + first_unit(m);
+    } else {
+        do p += line;
+        while (!V::mask(any<V>(p, load, test)));
+        found = units(p) + first_unit(hits<V>(p, load, test));
+    }
+    return *found == c ? const_cast<zq_wchar *>(found) : nullptr;
+}
+
+template <class V>
+zq_wchar *scan_wcsrchr(const zq_wchar *s, zq_wint c) {
+    if (c > 0xFFFF) return nullptr;
+    if (c == 0) return const_cast<zq_wchar *>(s) + scan_wcslen<V>(s);
+    if (address(s) & 1) return portable::wcsrchr(s, c);
+    const auto load = aligned<V>();
+    const auto end = equal_to<V>(V::zero()), sought = equal_to<V>(V::splat(c));
+    const char *p = line_of(bytes(s));
+    uint64_t from = ~uint64_t{0} << offset(bytes(s)); // the units of the string in the line
+    const char *last = nullptr;
+    uint64_t last_hits = 0;
+    for (;; p += line, from = ~uint64_t{0}) {
+        uint64_t z = 0;
+        if (V::mask(any<V>(p, load, end))) z = hits<V>(p, load, end) & from;
+        if (z) {
+            const uint64_t before = (z & (0 - z)) - 1; // the units before the terminator
+            if (uint64_t m = hits<V>(p, load, sought) & from & before)
+                return units(p) + last_unit(m);
+            return last ? units(last) + last_unit(last_hits) : nullptr;
+        }
+        if (V::mask(any<V>(p, load, sought))) {
+            if (uint64_t m = hits<V>(p, load, sought) & from) {
+                last = p;
+                last_hits = m;
+            }
+        }
+    }
+}
+
+// The lanes where a and b differ or a ends: a & (a == b) is 0 exactly there.
+template <class V>
+typename V::vec stop(typename V::vec a, typename V::vec b) {
+    return V::equal(V::both(V::equal(a, b), a), V::zero());
+}
+
+template <class V>
+int difference(const char *pa, const char *pb, uint64_t m) {
+    const size_t i = first_unit(m);
+    return static_cast<int>(units(pa)[i]) - static_cast<int>(units(pb)[i]);
+}
+
+// The 64 bytes at pa and at pb compared; both may be unaligned.
+template <class V>
+uint64_t stops(const char *pa, const char *pb) {
+    uint64_t m = 0;
+    for (size_t i = 0; i < line; i += V::bytes)
+        m |= uint64_t{V::mask(stop<V>(V::loadu(pa + i), V::loadu(pb + i)))} << i;
+    return m;
+}
+
+// Whether the 64 bytes from p run into the next page.
+inline bool crosses_page(const char *p) {
+    return (address(p) & (page - 1)) > page - line;
+}
+
+// a is read in its lines, b wherever that puts it: an unaligned read of b
+// that runs into the next page is made only once the line of b before the
+// page edge was seen to hold no terminator from b on.
+template <class V>
+int scan_wcscmp(const zq_wchar *a, const zq_wchar *b) {
+    if ((address(a) | address(b)) & 1) return portable::wcscmp(a, b);
+    const auto load = aligned<V>();
+    const auto end = equal_to<V>(V::zero());
+    const auto ends_in_line = [&](const char *p) {
+        return (hits<V>(line_of(p), load, end) >> offset(p)) != 0;
+    };
+    const char *pa = bytes(a), *pb = bytes(b);
+    // Where a string ends before its page does, fewer than 32 units decide.
+    if ((crosses_page(pa) && ends_in_line(pa)) || (crosses_page(pb) && ends_in_line(pb)))
+        return portable::wcscmp(a, b);
+    if (uint64_t m = stops<V>(pa, pb)) return difference<V>(pa, pb, m);
+    const size_t step = line - offset(pa);
+    pa += step;
+    pb += step;
+    if (offset(pb) == 0) { // both in step: b's lines are read like a's
+        for (;; pa += line, pb += line) {
+            typename V::vec m = stop<V>(V::load(pa), V::load(pb));
+            for (size_t i = V::bytes; i < line; i += V::bytes)
+                m = V::either(m, stop<V>(V::load(pa + i), V::load(pb + i)));
+            if (V::mask(m)) return difference<V>(pa, pb, stops<V>(pa, pb));
+        }
+    }
+    for (;; pa += line, pb += line) {
+        if (crosses_page(pb) && ends_in_line(pb)) return portable::wcscmp(units(pa), units(pb));
+        typename V::vec m = stop<V>(V::load(pa), V::loadu(pb));
+        for (size_t i = V::bytes; i < line; i += V::bytes)
+            m = V::either(m, stop<V>(V::load(pa + i), V::loadu(pb + i)));
+        if (V::mask(m)) return difference<V>(pa, pb, stops<V>(pa, pb));
+    }
+}
+
+template <class V>
+zq_wchar *scan_wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
+    if (c > 0xFFFF) return nullptr;
+    constexpr size_t width = V::bytes / 2, per_line = line / 2;
+    if (n < width) return portable::wmemchr(s, c, n);
+    const auto load = [](const char *p) { return V::loadu(p); };
+    const auto test = equal_to<V>(V::splat(c));
+    size_t i = 0;
+    for (; n - i >= per_line; i += per_line)
+        if (V::mask(any<V>(bytes(s + i), load, test)))
+            return const_cast<zq_wchar *>(s + i) + first_unit(hits<V>(bytes(s + i), load, test));
+    for (;; i += width) {
+        if (n - i < width) i = n - width; // the last block overlaps units already seen
+        if (uint32_t m = V::mask(test(V::loadu(s + i))))
+            return const_cast<zq_wchar *>(s + i) + first_unit(m);
+        if (i + width == n) return nullptr;
+    }
+}
+
+template <class V>
+int scan_wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
+    constexpr size_t width = V::bytes / 2, per_line = line / 2;
+    if (n < width) return portable::wmemcmp(a, b, n);
+    const auto differ = [](typename V::vec x, typename V::vec y) {
+        return V::equal(V::equal(x, y), V::zero());
+    };
+    size_t i = 0;
+    for (; n - i >= per_line; i += per_line) {
+        const char *pa = bytes(a + i), *pb = bytes(b + i);
+        typename V::vec m = V::equal(V::loadu(pa), V::loadu(pb));
+        for (size_t k = V::bytes; k < line; k += V::bytes)
+            m = V::both(m, V::equal(V::loadu(pa + k), V::loadu(pb + k)));
+        if (V::mask(m) != V::full) {
+            uint64_t found = 0;
+            for (size_t k = 0; k < line; k += V::bytes)
+                found |= uint64_t{V::mask(differ(V::loadu(pa + k), V::loadu(pb + k)))} << k;
+            return difference<V>(pa, pb, found);
+        }
+    }
+    for (;; i += width) {
+        if (n - i < width) i = n - width; // the last block overlaps units already seen
+        if (uint32_t m = V::mask(differ(V::loadu(a + i), V::loadu(b + i))))
+            return difference<V>(bytes(a + i), bytes(b + i), m);
+        if (i + width == n) return 0;
+    }
+}
+
+} // namespace
+} // namespace zq
+
+// Defines zq::<ns>::wcslen and the rest over the block type V.
+#define ZQ_DEFINE_SCANS(ns, V)                                                                     \
+    size_t zq::ns::wcslen(const zq_wchar *s) {                                                     \
+        return scan_wcslen<V>(s);                                                                  \
+    }                                                                                              \
+    zq_wchar *zq::ns::wcschr(const zq_wchar *s, zq_wint c) {                                       \
+        return scan_wcschr<V>(s, c);                                                               \
+    }                                                                                              \
+    zq_wchar *zq::ns::wcsrchr(const zq_wchar *s, zq_wint c) {                                      \
+        return scan_wcsrchr<V>(s, c);                                                              \
+    }                                                                                              \
+    int zq::ns::wcscmp(const zq_wchar *a, const zq_wchar *b) {                                     \
+        return scan_wcscmp<V>(a, b);                                                               \
+    }                                                                                              \
+    zq_wchar *zq::ns::wmemchr(const zq_wchar *s, zq_wint c, size_t n) {                            \
+        return scan_wmemchr<V>(s, c, n);                                                           \
+    }                                                                                              \
+    int zq::ns::wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {                          \
+        return scan_wmemcmp<V>(a, b, n);                                                           \
+    }
