@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Reliability checks that .ci/run adds to the plain and sanitizer runs: the
-# thread tests under ThreadSanitizer, each fuzz target for a short fixed time,
-# and valgrind's memcheck over every test program of the plain build.
+# thread tests under ThreadSanitizer, each fuzz target for a short fixed time
+# (fuzz/README.md has the longer runs), and valgrind's memcheck over every
+# test program of the plain build.
 # Installs nothing: it needs clang, libclang-rt-14-dev and valgrind.
 #   .ci/reliability.sh        (FUZZ_SECONDS per fuzz target, default 15)
 set -euo pipefail
