@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Reliability checks that .ci/run adds to the plain and sanitizer runs: the
-# thread tests under ThreadSanitizer, each fuzz target for a short fixed time,
-# and valgrind's memcheck over every test program of the plain build.
+# thread tests under ThreadSanitizer, each fuzz target for a short fixed time
+# (fuzz/README.md has the longer runs), and valgrind's memcheck over every
+# test program of the plain build.
 # Installs nothing: it needs clang, libclang-rt-14-dev and valgrind.
 #   .ci/reliability.sh        (FUZZ_SECONDS per fuzz target, default 15)
 set -euo pipefail
@@ -18,7 +19,9 @@ fuzz/run.sh "${FUZZ_SECONDS:-15}"
 section "valgrind memcheck over the plain build's test programs"
 cmake --preset default >/dev/null
 cmake --build --preset default
-# The GoogleTest programs, as CTest knows them; each runs once, whole.
+# The GoogleTest programs, as CTest knows them; each runs once, whole, but for
+# the tests of the 2^31-unit total, whose gigabytes of strlen take minutes
+# under memcheck and reach no code the other tests do not.
 programs=$(ctest --preset default -N -V 2>/dev/null |
            sed -n 's/^[0-9]*: Test command: \([^ ]*\) "--gtest_filter=.*/\1/p' | sort -u)
 [ -n "$programs" ] || { echo "valgrind: no test programs found" >&2; exit 1; }
@@ -26,7 +29,8 @@ failed=()
 for program in $programs; do
     echo "-- $(basename "$program")"
     if ! valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
-            --errors-for-leak-kinds=definite -q "$program" --gtest_brief=1; then
+            --errors-for-leak-kinds=definite -q "$program" --gtest_brief=1 \
+            --gtest_filter=-FormatTotalLimit.*; then
         failed+=("$(basename "$program")")
     fi
 done

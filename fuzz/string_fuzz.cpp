@@ -2,6 +2,8 @@
 // same job.  Every string and block lives in a heap array of exactly the
 // extent the function may read or write, so AddressSanitizer reports any
 // access beyond it; results and written units are compared with the loops.
+// Built without AddressSanitizer (the fuzz-vector preset) it checks the
+// results of the vector scans, which sanitizer builds leave out.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,12 +25,20 @@ void check(bool ok, const char *what) {
     if (!ok) fail(what);
 }
 
-// A heap array of exactly n units; new[] gives a distinct pointer even for 0.
+// How far into its allocation each array of the current call starts, in
+// units. The allocator aligns to 16 bytes; the vector scans (built without
+// AddressSanitizer) must also meet strings that start anywhere in a line.
+size_t shift = 0;
+
+// A heap array of n units that ends where its allocation ends; new[] gives a
+// distinct pointer even for 0.
 struct array {
-    std::unique_ptr<zq_wchar[]> p;
+    std::unique_ptr<zq_wchar[]> base;
+    zq_wchar *p;
     size_t n;
-    explicit array(size_t count) : p(new zq_wchar[count]), n(count) {}
-    zq_wchar *get() const { return p.get(); }
+    explicit array(size_t count)
+        : base(new zq_wchar[shift + count]), p(base.get() + shift), n(count) {}
+    zq_wchar *get() const { return p; }
     zq_wchar &operator[](size_t i) const { return p[i]; }
 };
 
@@ -138,6 +148,9 @@ constexpr size_t most = 64;
 constexpr size_t sentinel = 0xC3C3;
 
 void one_call(FuzzedDataProvider &in) {
+    // Half the calls start at the allocation, where a read before the first
+    // unit is an overrun too.
+    shift = in.ConsumeBool() ? 0 : in.ConsumeIntegralInRange<size_t>(1, 31);
     source src{in, in.ConsumeBool()};
     switch (in.ConsumeIntegral<uint8_t>() % 20) {
     case 0: { // zq_wcslen

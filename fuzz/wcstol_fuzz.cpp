@@ -71,8 +71,8 @@ expected model(const std::vector<zq_wchar> &t, int base) {
 }
 
 // Units that make numbers likely, and some that end them.
-constexpr zq_wchar pool[] = {'0', '1', '7', '9', 'a', 'f', 'g', 'x', 'X', 'z', 'Z',
-                             '+', '-', ' ', '\t', '\r', 0x660, 0xFF10, 0xFFFF, '.'};
+constexpr zq_wchar pool[] = {'0', '1', '7', '9', 'a',  'f',  'g',   'x',    'X',    'z',
+                             'Z', '+', '-', ' ', '\t', '\r', 0x660, 0xFF10, 0xFFFF, '.'};
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "decimal/decimal.hpp"
 
 #include <bit>
+#include <cstring>
 
 #include "decimal/power_table.hpp"
 
@@ -107,7 +108,11 @@ void __num2dec(const decimal_request *request, double number, decimal_record *re
             result->digit_count = static_cast<std::uint8_t>(wanted);
             if (up) decimal_detail::round_up(result, '0');
         }
-        while (result->digit_count < wanted) result->digits[result->digit_count++] = '0';
+        if (result->digit_count < wanted) {
+            std::memset(result->digits + result->digit_count, '0',
+                        static_cast<std::size_t>(wanted - result->digit_count));
+            result->digit_count = static_cast<std::uint8_t>(wanted);
+        }
     }
     result->exponent = static_cast<std::int16_t>(result->exponent + 1 - result->digit_count);
 }

@@ -50,11 +50,13 @@ zq_wchar *put_special(const decimal_record &record, zq_wchar *buffer_end, zq_wch
     return first;
 }
 
+// Eight at a time first: whole numbers end in long runs of zeros.
 void drop_trailing_zeros(decimal_record *record) {
-    while (record->digit_count > 1 && record->digits[record->digit_count - 1] == '0') {
-        record->digit_count--;
-        record->exponent++;
-    }
+    int n = record->digit_count;
+    while (n > 8 && std::memcmp(record->digits + n - 8, "00000000", 8) == 0) n -= 8;
+    while (n > 1 && record->digits[n - 1] == '0') n--;
+    record->exponent = static_cast<std::int16_t>(record->exponent + record->digit_count - n);
+    record->digit_count = static_cast<std::uint8_t>(n);
 }
 
 // Exponential style with p fraction digits: the text's length, or 0 when it

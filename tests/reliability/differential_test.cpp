@@ -4,8 +4,10 @@
 // design is left out beside the comparison, with the library's reason.
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <cstdint>
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <gtest/gtest.h>
@@ -186,6 +188,196 @@ TEST_F(Differential, ClassesAndCaseAgreeAsTruthValues) {
     for (zq_wint c = 0; c <= 0x3000; c++) check(c);
     for (int r = 0; r < 100000; r++) check(static_cast<zq_wint>(rng()));
     check(0xFFFFFFFFu);
+}
+
+// A text that may hold a number: white space, a sign, a prefix, digits and
+// letters of any base, then something that ends them.
+units number_text(std::mt19937 &rng) {
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    static constexpr char16_t spaces[] = u" \t\n\v\f\r";
+    static constexpr char16_t digits[] = u"0123456789abcdefghijklmnopqrstuvwxyzABCDEFXYZ";
+    static constexpr char16_t enders[] = u"+- .g\u0660\uFF11";
+    units s;
+    for (size_t i = pick(3); i > 0; i--) s += spaces[pick(6)];
+    if (pick(3) == 0) s += pick(2) ? u'-' : u'+';
+    if (pick(3) == 0) s += pick(2) ? u"0x" : u"0";
+    // Lengths around the 32-bit boundary in every base, and longer ones.
+    for (size_t i = pick(pick(2) ? 12 : 40); i > 0; i--) s += digits[pick(sizeof digits / 2 - 1)];
+    if (pick(2)) s += enders[pick(sizeof enders / 2 - 1)];
+    return s;
+}
+
+// True when, after white space and a sign, the text is "0x" or "0X" not
+// followed by a hexadecimal digit, for a base that takes the prefix.
+bool prefix_without_digit(const units &s, int base) {
+    if (base != 0 && base != 16) return false;
+    size_t i = s.find_first_not_of(u" \t\n\v\f\r");
+    if (i == units::npos) return false;
+    if (s[i] == u'+' || s[i] == u'-') i++;
+    if (s.compare(i, 2, u"0x") != 0 && s.compare(i, 2, u"0X") != 0) return false;
+    const zq_wchar next = i + 2 < s.size() ? s[i + 2] : 0;
+    return !std::iswxdigit(next);
+}
+
+TEST_F(Differential, WcstolIsTheCLibrarysValueClampedTo32Bits) {
+    static constexpr int common_bases[] = {0, 10, 16, 8, 2, 36};
+    int compared = 0, clamped = 0;
+    for (int r = 0; r < 20000; r++) {
+        const units s = number_text(rng);
+        const int base = pick(3) ? common_bases[pick(6)] : static_cast<int>(2 + pick(35));
+        // The library reads "0x" with no hexadecimal digit after it as no
+        // number at all, where the C library takes the "0" alone.
+        if (prefix_without_digit(s, base)) continue;
+        // Invalid bases are left out as well: the C library reports EINVAL,
+        // which this library does not (it returns 0 and touches no errno).
+        SCOPED_TRACE(testing::Message()
+                     << "round " << r << " base " << base << " " << testing::PrintToString(s));
+        const std::wstring w = widen(s);
+        wchar_t *their_end = nullptr;
+        errno = 0;
+        const long long theirs = std::wcstoll(w.c_str(), &their_end, base);
+        const bool their_range = errno == ERANGE;
+
+        zq_wchar *end = nullptr;
+        errno = 0;
+        const int32_t mine = zq_wcstol(s.c_str(), &end, base);
+        const int my_errno = errno;
+
+        const long long want = std::clamp<long long>(theirs, INT32_MIN, INT32_MAX);
+        const bool want_range = their_range || want != theirs;
+        EXPECT_EQ(mine, want);
+        EXPECT_EQ(end - s.c_str(), their_end - w.c_str());
+        EXPECT_EQ(my_errno, want_range ? ERANGE : 0);
+        compared++;
+        clamped += want_range;
+    }
+    // The texts reach both sides of the range often enough to mean something.
+    EXPECT_GT(compared, 15000);
+    EXPECT_GT(clamped, 1000);
+}
+
+TEST_F(Differential, NarrowAsciiTextWidensAlike) {
+    // glibc's C locale refuses bytes above 127, which this library widens
+    // like any other, so the comparison keeps to ASCII.
+    for (int r = 0; r < rounds; r++) {
+        std::string s(pick(40), 'a');
+        for (auto &c : s) c = static_cast<char>(1 + pick(127));
+        const size_t n = pick(45);
+        zq_wchar mine[48];
+        wchar_t theirs[48];
+        std::fill(mine, mine + 48, 0x5A5A);
+        std::fill(theirs, theirs + 48, 0x5A5A);
+        EXPECT_EQ(zq_mbstowcs(mine, s.c_str(), n), std::mbstowcs(theirs, s.c_str(), n));
+        EXPECT_TRUE(std::equal(mine, mine + 48, theirs)) << s << " " << n;
+        EXPECT_EQ(zq_mbstowcs(nullptr, s.c_str(), 0), std::mbstowcs(nullptr, s.c_str(), 0));
+    }
+}
+
+// One random integer directive, in the library's units and in wchar_t.
+struct integer_directive {
+    std::string text;
+    int width = -1, precision = -1; // -1: none; through '*' when star_*
+    bool star_width = false, star_precision = false;
+    unsigned long long value = 0;
+    std::string size;
+    char conversion = 'd';
+};
+
+TEST_F(Differential, IntegerDirectivesPrintAlike) {
+    int compared = 0;
+    for (int r = 0; r < 20000; r++) {
+        integer_directive d;
+        d.conversion = "diouxX"[pick(6)];
+        static const char *const sizes[] = {"", "h", "l", "ll", "hh"};
+        d.size = sizes[pick(5)];
+        std::string flags;
+        for (size_t i = pick(4); i > 0; i--) flags += "-+ #0"[pick(5)];
+        std::uniform_int_distribution<unsigned long long> any;
+        switch (pick(4)) {
+        case 0: d.value = pick(3); break; // 0, 1, 2: the zero cases
+        case 1:
+            d.value = static_cast<unsigned long long>(-static_cast<long long>(pick(1000)));
+            break;
+        case 2: d.value = any(rng) >> pick(64); break;
+        default: d.value = any(rng); break;
+        }
+        // "hh" converts the whole int here, where the C library narrows it to
+        // a char, so "hh" is compared only on values a char holds.
+        if (d.size == "hh")
+            d.value = d.conversion == 'd' || d.conversion == 'i'
+                          ? static_cast<unsigned long long>(static_cast<long long>(pick(256)) - 128)
+                          : pick(256);
+        const bool is_signed = d.conversion == 'd' || d.conversion == 'i';
+        const bool zero = d.size == "ll" || d.size == "l" ? d.value == 0
+                          : d.size == "h"                 ? (d.value & 0xFFFF) == 0
+                                                          : static_cast<unsigned>(d.value) == 0;
+        if (zero) {
+            // The library gives the "0x" prefix to a zero as well ("%#x" of 0
+            // is "0x0"), and a zero with precision 0 prints nothing at all,
+            // not even the sign or space of a '+' or ' ' flag.
+            if (flags.find('#') != std::string::npos &&
+                (d.conversion == 'x' || d.conversion == 'X'))
+                continue;
+        }
+        if (pick(4) == 0) {
+            d.star_width = true;
+            d.width = static_cast<int>(pick(61)) - 30;
+        } else if (pick(2)) {
+            d.width = static_cast<int>(1 + pick(30));
+        }
+        if (pick(4) == 0) {
+            d.star_precision = true;
+            d.precision = static_cast<int>(pick(41)) - 10;
+        } else if (pick(2)) {
+            d.precision = static_cast<int>(pick(30));
+        }
+        const bool precision_zero = d.precision == 0;
+        if (zero && precision_zero && is_signed &&
+            (flags.find('+') != std::string::npos || flags.find(' ') != std::string::npos))
+            continue;
+
+        std::string text = "[%" + flags;
+        text += d.star_width ? "*" : d.width > 0 ? std::to_string(d.width) : "";
+        if (d.precision >= 0 || d.star_precision)
+            text += "." + (d.star_precision ? std::string("*") : std::to_string(d.precision));
+        text += d.size + d.conversion + "]";
+        SCOPED_TRACE(testing::Message() << "round " << r << " " << text << " " << d.value);
+
+        const units format(text.begin(), text.end());
+        const std::wstring wformat(text.begin(), text.end());
+        zq_wchar mine[128];
+        wchar_t theirs[128];
+        int mine_n, theirs_n;
+        // The argument as the directive's size takes it: int for none, "h"
+        // and "hh", long and long long for "l" and "ll".
+        auto both = [&](auto value) {
+            if (d.star_width && d.star_precision) {
+                mine_n = zq_swprintf(mine, 128, format.c_str(), d.width, d.precision, value);
+                theirs_n = std::swprintf(theirs, 128, wformat.c_str(), d.width, d.precision, value);
+            } else if (d.star_width) {
+                mine_n = zq_swprintf(mine, 128, format.c_str(), d.width, value);
+                theirs_n = std::swprintf(theirs, 128, wformat.c_str(), d.width, value);
+            } else if (d.star_precision) {
+                mine_n = zq_swprintf(mine, 128, format.c_str(), d.precision, value);
+                theirs_n = std::swprintf(theirs, 128, wformat.c_str(), d.precision, value);
+            } else {
+                mine_n = zq_swprintf(mine, 128, format.c_str(), value);
+                theirs_n = std::swprintf(theirs, 128, wformat.c_str(), value);
+            }
+        };
+        if (d.size == "ll")
+            both(static_cast<long long>(d.value));
+        else if (d.size == "l")
+            both(static_cast<long>(d.value));
+        else
+            both(static_cast<int>(static_cast<unsigned>(d.value)));
+        ASSERT_GE(theirs_n, 0);
+        EXPECT_EQ(mine_n, theirs_n);
+        EXPECT_EQ(std::wstring(mine, mine + std::max(mine_n, 0)),
+                  std::wstring(theirs, theirs + theirs_n));
+        compared++;
+    }
+    EXPECT_GT(compared, 15000);
 }
 
 } // namespace

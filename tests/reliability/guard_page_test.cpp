@@ -2,6 +2,7 @@
 // destinations stop right at an inaccessible page, so one unit too far is a
 // fault, not a silent overrun.
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -180,6 +181,122 @@ TEST_F(GuardPage, MbstowcsStoresTheTerminatorOnlyWhenItFits) {
                 ASSERT_EQ(dst[i], i < len ? static_cast<unsigned char>(s[i]) : 0);
         }
     }
+}
+
+// zq_swprintf into a destination that ends at the guard, at every capacity,
+// with the format and the string arguments also ending at guards.  Each
+// result must be the count or -1 as the capacity decides, with the output's
+// first units and a terminator where the rules put it, and nothing stored
+// before the destination.
+class GuardPageFormat : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(destination.ok() && format.ok());
+        for (auto &a : arguments) ASSERT_TRUE(a.ok());
+    }
+    template <class T>
+    const T *argument(size_t i, const T *text, size_t n) {
+        return arguments[i].place_last(text, n);
+    }
+
+    guarded_area destination{2}, format{1};
+    guarded_area arguments[6] = {guarded_area{1}, guarded_area{1}, guarded_area{1},
+                                 guarded_area{1}, guarded_area{1}, guarded_area{1}};
+    int count = 0;
+    long long count64 = 0;
+};
+
+TEST_F(GuardPageFormat, EveryCapacityStaysInsideTheBuffer) {
+    // Strings whose last unit (a terminator, or the last unit a precision or
+    // a length prefix allows) lies right before a guard.
+    const char *narrow = argument(0, "narrow", 7);
+    const char *abc = argument(1, "abc", 3);           // no terminator: "%.3s"
+    const char *counted = argument(2, "\x05hello", 6); // no terminator: "%#s"
+    const zq_wchar *wide = argument(3, u"wide text", 10);
+    const zq_wchar *wxyz = argument(4, u"wxyz", 4); // no terminator: "%.4ls"
+    const zq_wchar *wcounted = argument(5, u"\u0003abc", 4);
+
+    using call = std::function<int(zq_wchar *, size_t, const zq_wchar *)>;
+    struct format_case {
+        units text;
+        call run;
+    };
+    const format_case cases[] = {
+        {u"", [](zq_wchar *d, size_t c, const zq_wchar *f) { return zq_swprintf(d, c, f); }},
+        {u"literal text only, long enough to be cut at many places",
+         [](zq_wchar *d, size_t c, const zq_wchar *f) { return zq_swprintf(d, c, f); }},
+        {u"%d|%5i|%-6u|%x|%#X|%#o|%+d|% d|%.0d|",
+         [](zq_wchar *d, size_t c, const zq_wchar *f) {
+             return zq_swprintf(d, c, f, 42, -7, 3000000000u, 0xbeef, 255, 8, 5, 6, 0);
+         }},
+        {u"%lld %llx %p %hd %hhu %-20ld|",
+         [](zq_wchar *d, size_t c, const zq_wchar *f) {
+             return zq_swprintf(d, c, f, -(1LL << 62), ~0ULL, static_cast<void *>(nullptr), 65537,
+                                300, 123456789L);
+         }},
+        {u"%s|%-12s|%.3s|%#s|%5.2s",
+         [&](zq_wchar *d, size_t c, const zq_wchar *f) {
+             return zq_swprintf(d, c, f, narrow, narrow, abc, counted, abc);
+         }},
+        {u"%ls|%12ls|%.4ls|%#ls|%-6.2ls|",
+         [&](zq_wchar *d, size_t c, const zq_wchar *f) {
+             return zq_swprintf(d, c, f, wide, wide, wxyz, wcounted, wxyz);
+         }},
+        {u"%c%lc%5c%-3lc|%%|%03c",
+         [](zq_wchar *d, size_t c, const zq_wchar *f) {
+             return zq_swprintf(d, c, f, 'A', 0x263A, 'b', u'z', '-');
+         }},
+        {u"%e|%f|%g|%.10E|%#.0f|%G|%+.3e|%010.2f",
+         [](zq_wchar *d, size_t c, const zq_wchar *f) {
+             return zq_swprintf(d, c, f, 1.0, -0.1, 1e-5, 123456.789, 2.5, 1e300, -0.0, -1.5);
+         }},
+        {u"%.300f|%.3g", [](zq_wchar *d, size_t c,
+                            const zq_wchar *f) { return zq_swprintf(d, c, f, 1.0 / 3, 1e-300); }},
+        {u"%509d|%-509s|",
+         [](zq_wchar *d, size_t c, const zq_wchar *f) { return zq_swprintf(d, c, f, 1, "x"); }},
+        {u"%d%n|%s%lln|",
+         [this](zq_wchar *d, size_t c, const zq_wchar *f) {
+             return zq_swprintf(d, c, f, 12345, &count, "tail", &count64);
+         }},
+        {u"ab%d then %q and %d more",
+         [](zq_wchar *d, size_t c, const zq_wchar *f) { return zq_swprintf(d, c, f, 7, 8); }},
+    };
+
+    constexpr size_t room = 1200;
+    for (const auto &test : cases) {
+        const zq_wchar *f = format.place_last(test.text.c_str(), test.text.size() + 1);
+        zq_wchar whole[room];
+        count = -1, count64 = -1;
+        const int total = test.run(whole, room, f);
+        ASSERT_GE(total, 0) << "whole output of " << testing::PrintToString(test.text);
+        const int whole_count = count;
+        const long long whole_count64 = count64;
+
+        const size_t top = static_cast<size_t>(total) + 2;
+        for (size_t c = 0; c <= top; c++) {
+            SCOPED_TRACE(testing::Message()
+                         << testing::PrintToString(test.text) << " capacity " << c);
+            zq_wchar *d = destination.last(c);
+            std::fill(d - 8, d + c, zq_wchar{0xBEEF});
+            count = -1, count64 = -1;
+            const int r = test.run(d, c, f);
+            const bool fits = static_cast<size_t>(total) < c;
+            ASSERT_EQ(r, fits ? total : -1);
+            if (c > 0) {
+                const size_t kept = fits ? static_cast<size_t>(total) : c - 1;
+                ASSERT_EQ(units(d, kept), units(whole, kept));
+                ASSERT_EQ(d[kept], 0);
+                for (size_t i = kept + 1; i < c; i++) ASSERT_EQ(d[i], 0xBEEF) << i;
+            }
+            for (int i = 1; i <= 8; i++) ASSERT_EQ(d[-i], 0xBEEF);
+            ASSERT_EQ(count, whole_count);
+            ASSERT_EQ(count64, whole_count64);
+        }
+    }
+    // A null buffer of capacity 0 stores nothing and still counts.
+    count = -1;
+    EXPECT_EQ(zq_swprintf(nullptr, 0, u"abc%n", &count), -1);
+    EXPECT_EQ(count, 3);
 }
 
 } // namespace
