@@ -344,6 +344,22 @@ search_case worst() {
     return c;
 }
 
+// Random text over two letters with no run of four b, and a 13-unit needle
+// that holds one: the first units match often, the needle never does.
+search_case binary() {
+    bench::rng r(8);
+    search_case c;
+    size_t run = 0;
+    for (size_t i = 0; i < 4096; i++) {
+        const bool b = run < 3 && r.below(2);
+        run = b ? run + 1 : 0;
+        c.haystack.u.push_back(b ? u'b' : u'a');
+    }
+    const char16_t needle[] = u"abbabaabbbbab";
+    c.needle.u.assign(needle, needle + 13);
+    return c;
+}
+
 void add_search(const char *workload, search_case c) {
     using bench::add;
     auto d = std::make_shared<search_case>(std::move(c));
@@ -441,6 +457,7 @@ const bool registered = [] {
     for (size_t n : {size_t{16}, size_t{256}, size_t{4096}}) add_sized(n);
     add_search("near-miss", near_miss());
     add_search("worst", worst());
+    add_search("binary", binary());
     add_others();
     return true;
 }();

@@ -7,6 +7,7 @@
 
 #include <libwchar.h>
 
+#include "ctype/ctype_tables.hpp"
 #include "number/string_source.hpp"
 
 namespace zq {
@@ -22,15 +23,23 @@ enum scan_state : std::uint32_t {
     scan_failed = 64,    // ended without a number
 };
 
+// The classes of c as zq_iswspace, zq_iswdigit and zq_iswalpha see them,
+// read from their table here rather than through three calls per unit.
+inline std::uint16_t classes_of_unit(std::int32_t c) {
+    const auto u = static_cast<std::uint32_t>(c);
+    return u > 127 ? 0 : __wctype_mapC[u];
+}
+
 // The value of c as a digit of base, or -1 when it is none.
 inline std::int32_t digit_value(std::int32_t c, std::int32_t base) {
-    const auto u = static_cast<zq_wint>(c);
-    if (zq_iswdigit(u)) return c - '0' < base ? c - '0' : -1;
-    // Letters are valued through the library's own case map: the C
-    // library's toupper follows the program's locale, where 'i' need not
-    // become 'I'.
-    if (zq_iswalpha(u)) {
-        const auto value = static_cast<std::int32_t>(zq_towupper(u)) - 55;
+    const std::uint16_t classes = classes_of_unit(c);
+    if (classes & class_digit) return c - '0' < base ? c - '0' : -1;
+    // Letters are valued through the library's own case map (zq_towupper's):
+    // the C library's toupper follows the program's locale, where 'i' need
+    // not become 'I'.
+    if (classes & class_alpha) {
+        const auto value =
+            static_cast<std::int32_t>(__wupper_mapC[static_cast<std::uint32_t>(c)]) - 55;
         return value < base ? value : -1;
     }
     return -1;
@@ -77,7 +86,7 @@ inline constexpr auto scan_ceilings = [] {
         c = read_unit(source_state, 0, source_next);
     };
 
-    while (zq_iswspace(static_cast<zq_wint>(c))) {
+    while (classes_of_unit(c) & class_space) {
         take();
         if (count > width) goto finish;
     }

@@ -68,44 +68,89 @@ template <class V>
 auto aligned() {
     return [](const char *p) { return V::load(p); };
 }
+// Tests hold the unit they look for as a number, not a block: a block in a
+// closure that is passed out of line would need a realigned stack frame.
 template <class V>
-auto equal_to(typename V::vec c) {
-    return [c](typename V::vec v) { return V::equal(v, c); };
+auto equal_to(zq_wint c) {
+    return [c](typename V::vec v) { return V::equal(v, V::splat(c)); };
 }
 // The terminator or the character c.
 template <class V>
-auto zero_or(typename V::vec c) {
-    return [c](typename V::vec v) { return V::either(V::equal(v, V::zero()), V::equal(v, c)); };
+auto zero_or(zq_wint c) {
+    return [c](typename V::vec v) {
+        return V::either(V::equal(v, V::zero()), V::equal(v, V::splat(c)));
+    };
+}
+
+// Whether the 64 bytes from p run into the next page.
+inline bool crosses_page(const char *p) {
+    return (address(p) & (page - 1)) > page - line;
+}
+
+// The hits of the units of the string at s in its first 64 bytes, in order
+// from s: one unaligned read where it stays in the page, else the line of s.
+template <class V, class Test>
+uint64_t first_hits(const zq_wchar *s, Test test) {
+    const char *p = bytes(s);
+    if (crosses_page(p)) return hits<V>(line_of(p), aligned<V>(), test) >> offset(p);
+    return hits<V>(
+        p, [](const char *q) { return V::loadu(q); }, test);
+}
+
+// The first unit that hits after the first 64 bytes at s, which held none.
+// The lines after them are read in aligned pairs: both lie in one page.
+template <class V, class Test>
+const zq_wchar *next_hit(const zq_wchar *s, Test test) {
+    const auto load = aligned<V>();
+    const char *p = line_of(bytes(s)) + line;
+    if (address(p) & line) {
+        if (V::mask(any<V>(p, load, test))) return units(p) + first_unit(hits<V>(p, load, test));
+        p += line;
+    }
+    for (;; p += 2 * line) {
+        const auto low = any<V>(p, load, test), high = any<V>(p + line, load, test);
+        if (V::mask(V::either(low, high))) {
+            if (!V::mask(low)) p += line;
+            return units(p) + first_unit(hits<V>(p, load, test));
+        }
+    }
 }
 
 template <class V>
 size_t scan_wcslen(const zq_wchar *s) {
     if (address(s) & 1) return portable::wcslen(s);
-    const auto load = aligned<V>();
-    const auto test = equal_to<V>(V::zero());
-    const char *p = line_of(bytes(s));
-    if (uint64_t m = hits<V>(p, load, test) >> offset(bytes(s))) return first_unit(m);
-    do p += line;
-    while (!V::mask(any<V>(p, load, test)));
-    return static_cast<size_t>(units(p) - s) + first_unit(hits<V>(p, load, test));
+    const auto test = equal_to<V>(0);
+    if (uint64_t m = first_hits<V>(s, test)) return first_unit(m);
+    return static_cast<size_t>(next_hit<V>(s, test) - s);
 }
 
 template <class V>
 zq_wchar *scan_wcschr(const zq_wchar *s, zq_wint c) {
     if (c > 0xFFFF) return nullptr; // no unit equals it, and reading finds nothing else
     if (address(s) & 1) return portable::wcschr(s, c);
-    const auto load = aligned<V>();
-    const auto test = zero_or<V>(V::splat(c));
-    const char *p = line_of(bytes(s));
-    const zq_wchar *found;
-    if (uint64_t m = hits<V>(p, load, test) >> offset(bytes(s))) {
-        found = s + first_unit(m);
-    } else {
-        do p += line;
-        while (!V::mask(any<V>(p, load, test)));
-        found = units(p) + first_unit(hits<V>(p, load, test));
-    }
+    const auto test = zero_or<V>(c);
+    const uint64_t m = first_hits<V>(s, test);
+    const zq_wchar *found = m ? s + first_unit(m) : next_hit<V>(s, test);
     return *found == c ? const_cast<zq_wchar *>(found) : nullptr;
+}
+
+inline uint64_t before_first(uint64_t z) {
+    return (z & (0 - z)) - 1; // the units before the first one of z
+}
+
+// The last c from the line after the first 64 bytes at s on, or `last`.
+// Out of line, so that short strings take no stack frame.
+template <class V>
+[[gnu::noinline]] const zq_wchar *last_after(const zq_wchar *s, zq_wint c, const zq_wchar *last) {
+    const auto load = aligned<V>();
+    const auto end = equal_to<V>(0), sought = equal_to<V>(c);
+    for (const char *p = line_of(bytes(s)) + line;; p += line) {
+        if (V::mask(any<V>(p, load, end))) {
+            const uint64_t m = hits<V>(p, load, sought) & before_first(hits<V>(p, load, end));
+            return m ? units(p) + last_unit(m) : last;
+        }
+        if (V::mask(any<V>(p, load, sought))) last = units(p) + last_unit(hits<V>(p, load, sought));
+    }
 }
 
 template <class V>
@@ -113,28 +158,11 @@ zq_wchar *scan_wcsrchr(const zq_wchar *s, zq_wint c) {
     if (c > 0xFFFF) return nullptr;
     if (c == 0) return const_cast<zq_wchar *>(s) + scan_wcslen<V>(s);
     if (address(s) & 1) return portable::wcsrchr(s, c);
-    const auto load = aligned<V>();
-    const auto end = equal_to<V>(V::zero()), sought = equal_to<V>(V::splat(c));
-    const char *p = line_of(bytes(s));
-    uint64_t from = ~uint64_t{0} << offset(bytes(s)); // the units of the string in the line
-    const char *last = nullptr;
-    uint64_t last_hits = 0;
-    for (;; p += line, from = ~uint64_t{0}) {
-        uint64_t z = 0;
-        if (V::mask(any<V>(p, load, end))) z = hits<V>(p, load, end) & from;
-        if (z) {
-            const uint64_t before = (z & (0 - z)) - 1; // the units before the terminator
-            if (uint64_t m = hits<V>(p, load, sought) & from & before)
-                return units(p) + last_unit(m);
-            return last ? units(last) + last_unit(last_hits) : nullptr;
-        }
-        if (V::mask(any<V>(p, load, sought))) {
-            if (uint64_t m = hits<V>(p, load, sought) & from) {
-                last = p;
-                last_hits = m;
-            }
-        }
-    }
+    const uint64_t z = first_hits<V>(s, equal_to<V>(0));
+    uint64_t m = first_hits<V>(s, equal_to<V>(c));
+    if (z) m &= before_first(z);
+    const zq_wchar *last = m ? s + last_unit(m) : nullptr;
+    return const_cast<zq_wchar *>(z ? last : last_after<V>(s, c, last));
 }
 
 // The lanes where a and b differ or a ends: a & (a == b) is 0 exactly there.
@@ -158,11 +186,6 @@ uint64_t stops(const char *pa, const char *pb) {
     return m;
 }
 
-// Whether the 64 bytes from p run into the next page.
-inline bool crosses_page(const char *p) {
-    return (address(p) & (page - 1)) > page - line;
-}
-
 // a is read in its lines, b wherever that puts it: an unaligned read of b
 // that runs into the next page is made only once the line of b before the
 // page edge was seen to hold no terminator from b on.
@@ -170,7 +193,7 @@ template <class V>
 int scan_wcscmp(const zq_wchar *a, const zq_wchar *b) {
     if ((address(a) | address(b)) & 1) return portable::wcscmp(a, b);
     const auto load = aligned<V>();
-    const auto end = equal_to<V>(V::zero());
+    const auto end = equal_to<V>(0);
     const auto ends_in_line = [&](const char *p) {
         return (hits<V>(line_of(p), load, end) >> offset(p)) != 0;
     };
@@ -205,11 +228,20 @@ zq_wchar *scan_wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
     constexpr size_t width = V::bytes / 2, per_line = line / 2;
     if (n < width) return portable::wmemchr(s, c, n);
     const auto load = [](const char *p) { return V::loadu(p); };
-    const auto test = equal_to<V>(V::splat(c));
+    const auto test = equal_to<V>(c);
+    const auto at = [&](size_t i) {
+        return const_cast<zq_wchar *>(s + i) + first_unit(hits<V>(bytes(s + i), load, test));
+    };
     size_t i = 0;
-    for (; n - i >= per_line; i += per_line)
-        if (V::mask(any<V>(bytes(s + i), load, test)))
-            return const_cast<zq_wchar *>(s + i) + first_unit(hits<V>(bytes(s + i), load, test));
+    for (; n - i >= 2 * per_line; i += 2 * per_line) {
+        const auto low = any<V>(bytes(s + i), load, test);
+        const auto high = any<V>(bytes(s + i + per_line), load, test);
+        if (V::mask(V::either(low, high))) return at(V::mask(low) ? i : i + per_line);
+    }
+    if (n - i >= per_line) {
+        if (V::mask(any<V>(bytes(s + i), load, test))) return at(i);
+        i += per_line;
+    }
     for (;; i += width) {
         if (n - i < width) i = n - width; // the last block overlaps units already seen
         if (uint32_t m = V::mask(test(V::loadu(s + i))))

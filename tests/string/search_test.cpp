@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,51 @@ TEST(Wcsstr, LongNearMisses) {
     EXPECT_EQ(zq_wcsstr(haystack.c_str(), needle.c_str()), nullptr);
     haystack += u'b';
     EXPECT_EQ(position(zq_wcsstr(haystack.c_str(), needle.c_str()), haystack), 3000 - 40);
+}
+
+// The first occurrence by trying every position: the reference.
+std::ptrdiff_t first_occurrence(const std::u16string &haystack, const std::u16string &needle) {
+    for (size_t p = 0; p + needle.size() <= haystack.size(); p++)
+        if (haystack.compare(p, needle.size(), needle) == 0) return static_cast<std::ptrdiff_t>(p);
+    return none;
+}
+
+// Every string of up to `longest` units over `alphabet`.
+std::vector<std::u16string> all_strings(std::u16string_view alphabet, size_t longest) {
+    std::vector<std::u16string> out{u""};
+    for (size_t at = 0; out[at].size() < longest; at++)
+        for (char16_t c : alphabet) out.push_back(out[at] + c);
+    return out;
+}
+
+TEST(Wcsstr, EveryPairOfShortStringsAgreesWithTryingEveryPosition) {
+    // Two and three letters give periodic needles, borders and near misses of
+    // every shape; 0xFFFF and 0x8000 order above the rest only when unsigned.
+    for (std::u16string_view alphabet : {u"ab"sv, u"a\xFFFF\x8000"sv}) {
+        const size_t hay_longest = alphabet.size() == 2 ? 11 : 7;
+        const auto haystacks = all_strings(alphabet, hay_longest);
+        const auto needles = all_strings(alphabet, alphabet.size() == 2 ? 6 : 4);
+        for (const auto &h : haystacks)
+            for (const auto &n : needles)
+                ASSERT_EQ(position(zq_wcsstr(h.c_str(), n.c_str()), h), first_occurrence(h, n))
+                    << std::string(h.begin(), h.end()) << " / " << std::string(n.begin(), n.end());
+    }
+}
+
+TEST(Wcsstr, LongPeriodicNeedles) {
+    struct {
+        std::u16string haystack, needle;
+    } const cases[] = {
+        {std::u16string(500, u'a') + u"b" + std::u16string(500, u'a'), std::u16string(300, u'a')},
+        {u"abaabaabaabaabab", u"abaabab"},
+        {std::u16string(200, u'x') + u"abcabcabcabd", u"abcabcabd"},
+        {u"aabaabaabaaab", u"aabaaab"},
+        {u"abcabcab" + std::u16string(1000, u'c'), u"cabcab"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(position(zq_wcsstr(c.haystack.c_str(), c.needle.c_str()), c.haystack),
+                  first_occurrence(c.haystack, c.needle))
+            << "case " << &c - cases;
 }
 
 } // namespace
