@@ -5,7 +5,8 @@
 // bits, which an int directive or '*' reads, are whatever the input says,
 // while a 's', "ls", '#' or 'n' directive reads or writes inside the region.
 // The region is zero apart from a text area at its start (taken from the
-// input) and what 'n' stores; its pages are lent by the kernel lazily.
+// input), a run of letters after it that is longer than the conversion
+// buffer, and what 'n' stores; its pages are lent by the kernel lazily.
 //
 // Each input formats twice: into a buffer far larger than any output, which
 // gives the whole output and its count, and into a buffer of a capacity from
@@ -35,7 +36,9 @@ void check(bool ok, const char *what) {
 
 constexpr uint64_t four_gib = uint64_t{1} << 32;
 constexpr size_t text_area = 1024; // at the region's start
-constexpr size_t slack = 1 << 16;  // past the region: the longest read from its end
+constexpr size_t letters = 1500;   // then these, and a 0
+constexpr size_t fixed_end = text_area + letters + 1;
+constexpr size_t slack = 1 << 16; // past the region: the longest read from its end
 constexpr size_t page = 4096;
 
 char *region() {
@@ -89,12 +92,12 @@ constexpr double special[] = {0.0,
                               0.000099999999};
 
 // Restores the region to its state before a call: the text area as the input
-// gave it, every other place an argument points to zero again.
+// gave it, the letters, every other place an argument points to zero again.
 void reset(const arguments &a, const std::vector<char> &text) {
     char *base = region();
     for (int i = 0; i < pointer_count; i++) {
         uint64_t off = a.offset[i];
-        if (off < text_area || !a.p[i]) continue;
+        if (off < fixed_end || !a.p[i]) continue;
         uint64_t v;
         std::memcpy(&v, base + off, 8);
         if (!v) continue;
@@ -102,8 +105,14 @@ void reset(const arguments &a, const std::vector<char> &text) {
         uint64_t from = off & ~uint64_t{page - 1}, to = (off + 8 + page - 1) & ~uint64_t{page - 1};
         madvise(base + from, to - from, MADV_DONTNEED);
     }
-    std::memset(base, 0, text_area + 8); // a store may reach past the text area
+    std::memset(base, 0, fixed_end + 8); // a store may reach past the fixed area
     if (!text.empty()) std::memcpy(base, text.data(), text.size());
+    static const auto *const run = [] {
+        auto *p = new char[letters];
+        for (size_t i = 0; i < letters; i++) p[i] = static_cast<char>('a' + i % 26);
+        return p;
+    }();
+    std::memcpy(base + text_area, run, letters);
 }
 
 std::vector<uint64_t> stores(const arguments &a) {
@@ -113,9 +122,9 @@ std::vector<uint64_t> stores(const arguments &a) {
     return v;
 }
 
-// Far more than any output here: 16 directives of at most 512 units each and
-// 400 units of literal text.
-constexpr size_t reference_capacity = 1 << 14;
+// More than any output here: 16 directives of at most 1500 units each and 400
+// units of literal text.
+constexpr size_t reference_capacity = 1 << 15;
 constexpr zq_wchar unwritten = 0xBEEF;
 
 // Filling and checking go through memcpy and memcmp, which the fuzzer does
@@ -178,7 +187,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         }
     }
     for (int i = 0; i < pointer_count; i++) {
-        uint32_t off = in.ConsumeIntegral<uint32_t>() & align_mask;
+        // Half point near the start, into the text or the letters.
+        uint32_t off = in.ConsumeBool() ? in.ConsumeIntegralInRange<uint32_t>(0, 4095)
+                                        : in.ConsumeIntegral<uint32_t>();
+        off &= align_mask;
         a.offset[i] = off;
         a.p[i] = nulls && !off ? nullptr : region() + off;
     }

@@ -168,6 +168,40 @@ TEST_F(GuardPage, BlockFunctionsWriteExactlyCountUnits) {
     }
 }
 
+TEST_F(GuardPage, NumbersAndTokensStopAtTheTerminator) {
+    // Texts whose scan ends at the terminator in every way: in digits, after
+    // a prefix, a sign or white space, and with nothing at all.
+    const units numbers[] = {u"12345", u"-2147483649", u"0x", u"0x7fffFFFF",          u"  ", u"+",
+                             u"",      u"0",           u"zz", u"99999999999999999999"};
+    // Each gives at the edge what it gives in ordinary memory.
+    for (const units &text : numbers) {
+        const zq_wchar *p = string_at_edge(text);
+        for (int base : {0, 2, 10, 16, 36}) {
+            zq_wchar *end = nullptr, *plain_end = nullptr;
+            const int32_t v = zq_wcstol(p, &end, base);
+            EXPECT_EQ(v, zq_wcstol(text.c_str(), &plain_end, base));
+            EXPECT_EQ(end - p, plain_end - text.c_str());
+        }
+        EXPECT_EQ(zq_wtoi(p), zq_wtoi(text.c_str()));
+    }
+    // Splitting a string that ends at the guard, with delimiters that do too;
+    // the last token runs to the terminator.
+    const units line = u",,alpha,beta,,gamma";
+    for (const units &delimiters : {units(u","), units(u",a"), units(u"")}) {
+        zq_wchar *s = string_at_edge(line);
+        const zq_wchar *d = other.place_last(delimiters.c_str(), delimiters.size() + 1);
+        units joined;
+        zq_wchar *save = nullptr;
+        for (zq_wchar *t = zq_wcstok(s, d, &save); t; t = zq_wcstok(nullptr, d, &save))
+            joined += units(t) + u'|';
+        EXPECT_EQ(zq_wcstok(nullptr, d, &save), nullptr);
+        const units expected = delimiters == u","    ? u"alpha|beta|gamma|"
+                               : delimiters == u",a" ? u"lph|bet|g|mm|"
+                                                     : line + u'|';
+        EXPECT_EQ(joined, expected);
+    }
+}
+
 TEST_F(GuardPage, MbstowcsStoresTheTerminatorOnlyWhenItFits) {
     for (size_t len = 0; len <= 40; len++) {
         std::string s(len, 'm');
