@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "ctype/ctype_tables.hpp"
+
 namespace zq {
 
 namespace {
@@ -13,7 +15,8 @@ constexpr std::int32_t width_limit = 509;
 // Accumulates decimal digits; a value that passes INT_MAX stays at INT_MAX.
 std::int32_t read_number(const zq_wchar *&p) {
     std::int32_t value = 0;
-    for (; zq_iswdigit(*p); p++) {
+    // zq_iswdigit's class, from its table rather than through a call.
+    for (; *p < 128 && (__wctype_mapC[*p] & class_digit); p++) {
         const std::int32_t digit = *p - u'0';
         value = value > (INT_MAX - digit) / 10 ? INT_MAX : value * 10 + digit;
     }

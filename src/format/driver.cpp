@@ -217,7 +217,8 @@ outcome convert(output &out, const format_spec &spec, const zq_wchar *directive_
 void run(output &out, const zq_wchar *p, argument_list &args) {
     zq_wchar buffer[conversion_buffer_units];
     while (*p) {
-        const zq_wchar *percent = zq_wcschr(p, u'%');
+        // A directive often follows the last at once.
+        const zq_wchar *percent = *p == u'%' ? p : zq_wcschr(p, u'%');
         if (!percent) {
             write_literal(out, p, zq_wcslen(p));
             return;
@@ -238,17 +239,16 @@ void run(output &out, const zq_wchar *p, argument_list &args) {
 
 } // namespace
 
-int zq_vswprintf(zq_wchar *buffer, size_t count, const zq_wchar *format, va_list args) {
+namespace {
+
+int format_into(zq_wchar *buffer, size_t count, const zq_wchar *format, argument_list &list) {
     // No output reaches 2^32 - 1 units, so a larger count changes nothing.
     const auto capacity = count < UINT32_MAX ? static_cast<std::uint32_t>(count) : UINT32_MAX;
     // A null buffer (capacity 0) drops every unit like any full buffer; the
     // sink gets a place of its own so that it never sees the null.
     zq_wchar nowhere;
     output out{{buffer ? buffer : &nowhere, capacity, 0}, 0, false, false};
-    argument_list list;
-    va_copy(list.list, args);
     run(out, format, list);
-    va_end(list.list);
 
     if (out.failed) return -1;
     const bool fits = !out.overflowed && static_cast<std::uint32_t>(out.total) < capacity;
@@ -261,10 +261,22 @@ int zq_vswprintf(zq_wchar *buffer, size_t count, const zq_wchar *format, va_list
     return -1;
 }
 
+} // namespace
+
+int zq_vswprintf(zq_wchar *buffer, size_t count, const zq_wchar *format, va_list args) {
+    argument_list list;
+    va_copy(list.list, args);
+    const int result = format_into(buffer, count, format, list);
+    va_end(list.list);
+    return result;
+}
+
+// Takes its arguments straight into the list: copying a list that was just
+// started costs more than the formatting of a short directive.
 int zq_swprintf(zq_wchar *buffer, size_t count, const zq_wchar *format, ...) {
-    va_list args;
-    va_start(args, format);
-    const int result = zq_vswprintf(buffer, count, format, args);
-    va_end(args);
+    argument_list list;
+    va_start(list.list, format);
+    const int result = format_into(buffer, count, format, list);
+    va_end(list.list);
     return result;
 }

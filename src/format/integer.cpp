@@ -11,6 +11,18 @@ constexpr std::int64_t text_limit = 509;
 constexpr char digits_lower[] = "0123456789abcdef";
 constexpr char digits_upper[] = "0123456789ABCDEF";
 
+// "00" to "99": decimal digits two at a time halve the chain of divisions.
+constexpr auto digit_pairs = [] {
+    struct {
+        char text[200];
+    } t{};
+    for (int i = 0; i < 100; i++) {
+        t.text[2 * i] = static_cast<char>('0' + i / 10);
+        t.text[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
 template <typename Word>
 zq_wchar *integer_text(Word value, zq_wchar *buffer_end, const format_spec &spec) {
     zq_wchar *p = buffer_end - 1;
@@ -45,11 +57,19 @@ zq_wchar *integer_text(Word value, zq_wchar *buffer_end, const format_spec &spec
             digits++;
         }
     } else {
-        do {
-            *--p = static_cast<zq_wchar>(u'0' + magnitude % 10);
-            magnitude /= 10;
+        for (; magnitude >= 100; magnitude /= 100, digits += 2) {
+            const char *pair = digit_pairs.text + 2 * (magnitude % 100);
+            *--p = static_cast<zq_wchar>(pair[1]);
+            *--p = static_cast<zq_wchar>(pair[0]);
+        }
+        if (magnitude >= 10) {
+            *--p = static_cast<zq_wchar>(digit_pairs.text[2 * magnitude + 1]);
+            *--p = static_cast<zq_wchar>(digit_pairs.text[2 * magnitude]);
+            digits += 2;
+        } else {
+            *--p = static_cast<zq_wchar>(u'0' + magnitude);
             digits++;
-        } while (magnitude);
+        }
     }
 
     std::int64_t precision = spec.precision;
@@ -77,11 +97,11 @@ zq_wchar *integer_text(Word value, zq_wchar *buffer_end, const format_spec &spec
 
 } // namespace
 
-zq_wchar *long2str(std::uint32_t value, zq_wchar *buffer_end, format_spec spec) {
+zq_wchar *long2str(std::uint32_t value, zq_wchar *buffer_end, const format_spec &spec) {
     return integer_text(value, buffer_end, spec);
 }
 
-zq_wchar *longlong2str(std::uint64_t value, zq_wchar *buffer_end, format_spec spec) {
+zq_wchar *longlong2str(std::uint64_t value, zq_wchar *buffer_end, const format_spec &spec) {
     return integer_text(value, buffer_end, spec);
 }
 

@@ -144,12 +144,25 @@ template <class V>
 [[gnu::noinline]] const zq_wchar *last_after(const zq_wchar *s, zq_wint c, const zq_wchar *last) {
     const auto load = aligned<V>();
     const auto end = equal_to<V>(0), sought = equal_to<V>(c);
-    for (const char *p = line_of(bytes(s)) + line;; p += line) {
+    // One line: whether it ends the string, with `last` brought up to it.
+    const auto step = [&](const char *p) {
         if (V::mask(any<V>(p, load, end))) {
             const uint64_t m = hits<V>(p, load, sought) & before_first(hits<V>(p, load, end));
-            return m ? units(p) + last_unit(m) : last;
+            if (m) last = units(p) + last_unit(m);
+            return true;
         }
         if (V::mask(any<V>(p, load, sought))) last = units(p) + last_unit(hits<V>(p, load, sought));
+        return false;
+    };
+    const char *p = line_of(bytes(s)) + line;
+    if (address(p) & line) {
+        if (step(p)) return last;
+        p += line;
+    }
+    for (;; p += 2 * line) { // aligned pairs of lines, as in next_hit
+        const auto z = V::either(any<V>(p, load, end), any<V>(p + line, load, end));
+        const auto m = V::either(any<V>(p, load, sought), any<V>(p + line, load, sought));
+        if (V::mask(V::either(z, m)) && (step(p) || step(p + line))) return last;
     }
 }
 
@@ -205,20 +218,23 @@ int scan_wcscmp(const zq_wchar *a, const zq_wchar *b) {
     const size_t step = line - offset(pa);
     pa += step;
     pb += step;
-    if (offset(pb) == 0) { // both in step: b's lines are read like a's
-        for (;; pa += line, pb += line) {
-            typename V::vec m = stop<V>(V::load(pa), V::load(pb));
-            for (size_t i = V::bytes; i < line; i += V::bytes)
-                m = V::either(m, stop<V>(V::load(pa + i), V::load(pb + i)));
-            if (V::mask(m)) return difference<V>(pa, pb, stops<V>(pa, pb));
+    for (;;) {
+        // Two lines of a at once where they are an aligned pair, so in one
+        // page, and the same 128 bytes of b stay in its page.
+        if (!(address(pa) & line) && (address(pb) & (page - 1)) <= page - 2 * line) {
+            typename V::vec m = stop<V>(V::load(pa), V::loadu(pb));
+            for (size_t i = V::bytes; i < 2 * line; i += V::bytes)
+                m = V::either(m, stop<V>(V::load(pa + i), V::loadu(pb + i)));
+            if (!V::mask(m)) {
+                pa += 2 * line;
+                pb += 2 * line;
+                continue;
+            }
         }
-    }
-    for (;; pa += line, pb += line) {
         if (crosses_page(pb) && ends_in_line(pb)) return portable::wcscmp(units(pa), units(pb));
-        typename V::vec m = stop<V>(V::load(pa), V::loadu(pb));
-        for (size_t i = V::bytes; i < line; i += V::bytes)
-            m = V::either(m, stop<V>(V::load(pa + i), V::loadu(pb + i)));
-        if (V::mask(m)) return difference<V>(pa, pb, stops<V>(pa, pb));
+        if (uint64_t m = stops<V>(pa, pb)) return difference<V>(pa, pb, m);
+        pa += line;
+        pb += line;
     }
 }
 
@@ -257,7 +273,21 @@ int scan_wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
     const auto differ = [](typename V::vec x, typename V::vec y) {
         return V::equal(V::equal(x, y), V::zero());
     };
+    if (n <= 2 * width) { // short blocks: the first and the last block, which may overlap
+        if (uint32_t m = V::mask(differ(V::loadu(a), V::loadu(b))))
+            return difference<V>(bytes(a), bytes(b), m);
+        const size_t k = n - width;
+        const uint32_t m = V::mask(differ(V::loadu(a + k), V::loadu(b + k)));
+        return m ? difference<V>(bytes(a + k), bytes(b + k), m) : 0;
+    }
     size_t i = 0;
+    for (; n - i >= 2 * per_line; i += 2 * per_line) {
+        const char *pa = bytes(a + i), *pb = bytes(b + i);
+        typename V::vec m = V::equal(V::loadu(pa), V::loadu(pb));
+        for (size_t k = V::bytes; k < 2 * line; k += V::bytes)
+            m = V::both(m, V::equal(V::loadu(pa + k), V::loadu(pb + k)));
+        if (V::mask(m) != V::full) break; // the lines below find where
+    }
     for (; n - i >= per_line; i += per_line) {
         const char *pa = bytes(a + i), *pb = bytes(b + i);
         typename V::vec m = V::equal(V::loadu(pa), V::loadu(pb));

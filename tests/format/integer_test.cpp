@@ -183,4 +183,25 @@ TEST(IntegerText, ZeroFillReplacesAnyPrecision) {
     EXPECT_EQ(convert(long2str, 3u, spec), u" 3");
 }
 
+// Decimal digits go out two at a time: every value up to 1,000, and each
+// power of ten and its neighbours in both widths, against the library of
+// the language.
+TEST(IntegerText, DecimalDigitsOfEveryLength) {
+    auto u16 = [](const std::string &s) { return std::u16string(s.begin(), s.end()); };
+    for (std::uint32_t v = 0; v <= 1000; v++) {
+        ASSERT_EQ(text32(u"u", v), u16(std::to_string(v)));
+        ASSERT_EQ(text32(u"d", 0 - v), u16(std::to_string(-static_cast<std::int64_t>(v))));
+    }
+    for (std::uint64_t p = 10; p <= 10000000000000000000u; p *= 10) {
+        for (std::uint64_t v : {p - 1, p, p + 1}) {
+            ASSERT_EQ(text64(u"llu", v), u16(std::to_string(v)));
+            if (v <= UINT32_MAX) {
+                ASSERT_EQ(text32(u"u", static_cast<std::uint32_t>(v)), u16(std::to_string(v)));
+            }
+        }
+        if (p == 10000000000000000000u) break;
+    }
+    ASSERT_EQ(text64(u"llu", UINT64_MAX), u"18446744073709551615");
+}
+
 } // namespace

@@ -199,6 +199,7 @@ TEST(Scans, ComparisonAtEveryLengthAndStartOfBoth) {
 
 TEST(Scans, StringsAndBlocksEndingAtAPageEdge) {
     page_edge pa, pb;
+    area ordinary;
     for (const version &v : versions()) {
         SCOPED_TRACE(v.name);
         for (size_t n = 0; n <= 2 * longest; n++) {
@@ -224,6 +225,14 @@ TEST(Scans, StringsAndBlocksEndingAtAPageEdge) {
                 ASSERT_EQ(v.wcscmp(b, a), shift ? 'x' : 0) << shift;
                 zq_wchar *x = pa.last(n, 'x'), *y = pb.last(n, 'x');
                 ASSERT_EQ(v.wmemcmp(x, y, n), 0);
+            }
+            // Only the first string ends at an edge; the second lies anywhere
+            // in a line of ordinary memory, with units after its end.
+            for (size_t start = 0; start < line_units; start++) {
+                zq_wchar *a = pa.last(n + 1, 'x'), *b = ordinary.at(start, n + 1, 'x', 'x');
+                a[n] = b[n] = 0;
+                ASSERT_EQ(v.wcscmp(a, b), 0) << start;
+                ASSERT_EQ(v.wcscmp(b, a), 0) << start;
             }
         }
     }
