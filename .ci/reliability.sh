@@ -20,8 +20,8 @@ section "valgrind memcheck over the plain build's test programs"
 cmake --preset default >/dev/null
 cmake --build --preset default
 # The GoogleTest programs, as CTest knows them; each runs once, whole, but for
-# the tests of the 2^31-unit total, whose gigabytes of strlen take minutes
-# under memcheck and reach no code the other tests do not.
+# the tests of 2^31-unit outputs, whose gigabytes of strlen take minutes under
+# memcheck and reach no code the other tests do not.
 programs=$(ctest --preset default -N -V 2>/dev/null |
            sed -n 's/^[0-9]*: Test command: \([^ ]*\) "--gtest_filter=.*/\1/p' | sort -u)
 [ -n "$programs" ] || { echo "valgrind: no test programs found" >&2; exit 1; }
@@ -30,7 +30,7 @@ for program in $programs; do
     echo "-- $(basename "$program")"
     if ! valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
             --errors-for-leak-kinds=definite -q "$program" --gtest_brief=1 \
-            --gtest_filter=-FormatTotalLimit.*; then
+            --gtest_filter=-FormatTotalLimit.*:FormatHugeString.*; then
         failed+=("$(basename "$program")")
     fi
 done

@@ -91,20 +91,32 @@ constexpr double special[] = {0.0,
                               999999.5,
                               0.000099999999};
 
-// Restores the region to its state before a call: the text area as the input
-// gave it, the letters, every other place an argument points to zero again.
-void reset(const arguments &a, const std::vector<char> &text) {
-    char *base = region();
+// Pages of the region outside the fixed area that 'n' has stored into since
+// the last reset. Every store goes through one of the call's pointers, so
+// looking at them after each call finds them all.
+std::vector<uint64_t> dirty_pages;
+
+void note_stores(const arguments &a) {
+    const char *base = region();
     for (int i = 0; i < pointer_count; i++) {
-        uint64_t off = a.offset[i];
+        const uint64_t off = a.offset[i];
         if (off < fixed_end || !a.p[i]) continue;
         uint64_t v;
         std::memcpy(&v, base + off, 8);
         if (!v) continue;
-        // 'n' stored here; give the page back, so the region stays lazily zero.
-        uint64_t from = off & ~uint64_t{page - 1}, to = (off + 8 + page - 1) & ~uint64_t{page - 1};
-        madvise(base + from, to - from, MADV_DONTNEED);
+        // A store of 8 bytes may reach into the next page.
+        dirty_pages.push_back(off / page);
+        dirty_pages.push_back((off + 7) / page);
     }
+}
+
+// Restores the region to its state before a call: the text area as the input
+// gave it, the letters, and zero everywhere else, also where an earlier input
+// stored (a string read there would otherwise run on into its stale bytes).
+void reset(const std::vector<char> &text) {
+    char *base = region();
+    for (uint64_t p : dirty_pages) madvise(base + p * page, page, MADV_DONTNEED);
+    dirty_pages.clear();
     std::memset(base, 0, fixed_end + 8); // a store may reach past the fixed area
     if (!text.empty()) std::memcpy(base, text.data(), text.size());
     static const auto *const run = [] {
@@ -205,8 +217,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The whole output.
     static zq_wchar *const whole = new zq_wchar[reference_capacity];
     fill_unwritten(whole, reference_capacity);
-    reset(a, text);
+    reset(text);
     const int total = format(whole, reference_capacity, f.get(), a);
+    note_stores(a);
     check(total >= 0 && size_t(total) < reference_capacity, "the whole output fits");
     check(whole[size_t(total)] == 0, "the whole output is terminated");
     check(all_unwritten(whole + total + 1, reference_capacity - size_t(total) - 1),
@@ -219,8 +232,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::unique_ptr<zq_wchar[]> buffer;
     if (capacity || capacity_mode % 8 != 1) buffer.reset(new zq_wchar[capacity]);
     fill_unwritten(buffer.get(), capacity);
-    reset(a, text);
+    reset(text);
     const int result = format(buffer.get(), capacity, f.get(), a);
+    note_stores(a);
     check(stores(a) == stored, "the same count stores");
     if (size_t(total) < capacity) {
         check(result == total, "the count when the output fits");

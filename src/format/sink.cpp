@@ -10,6 +10,12 @@ zq_wchar *__wStringWrite(string_sink &sink, const zq_wchar *source, std::size_t 
     // which must not reach the copy.
     if (count == 0) return place;
     sink.written += count;
+    // A short piece, the usual field, is copied here: the same stores as
+    // zq_wmemcpy's, without two calls.
+    if (count <= 16) {
+        for (std::uint32_t i = 0; i < count; i++) place[i] = source[i];
+        return place;
+    }
     return zq_wmemcpy(place, source, count);
 }
 

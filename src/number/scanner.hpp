@@ -30,10 +30,19 @@ inline std::uint16_t classes_of_unit(std::int32_t c) {
     return u > 127 ? 0 : __wctype_mapC[u];
 }
 
+// zq_iswdigit's class is exactly '0' to '9', which a subtraction finds
+// sooner than the table.
+inline constexpr bool digits_are_0_to_9 = [] {
+    for (unsigned c = 0; c < 128; c++)
+        if (((__wctype_mapC[c] & class_digit) != 0) != (c >= '0' && c <= '9')) return false;
+    return true;
+}();
+static_assert(digits_are_0_to_9);
+
 // The value of c as a digit of base, or -1 when it is none.
 inline std::int32_t digit_value(std::int32_t c, std::int32_t base) {
+    if (static_cast<std::uint32_t>(c - '0') < 10) return c - '0' < base ? c - '0' : -1;
     const std::uint16_t classes = classes_of_unit(c);
-    if (classes & class_digit) return c - '0' < base ? c - '0' : -1;
     // Letters are valued through the library's own case map (zq_towupper's):
     // the C library's toupper follows the program's locale, where 'i' need
     // not become 'I'.

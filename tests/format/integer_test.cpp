@@ -2,6 +2,8 @@
 // backwards from the end of the buffer, and the 509 limit.
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -202,6 +204,30 @@ TEST(IntegerText, DecimalDigitsOfEveryLength) {
         if (p == 10000000000000000000u) break;
     }
     ASSERT_EQ(text64(u"llu", UINT64_MAX), u"18446744073709551615");
+}
+
+// Hexadecimal digits go out a byte at a time: every value up to 0x1000, and
+// every single nibble in every place, in both cases.
+TEST(IntegerText, HexadecimalDigitsOfEveryLength) {
+    auto hex = [](std::uint64_t v, bool upper) {
+        char s[20];
+        std::snprintf(s, sizeof s, upper ? "%llX" : "%llx", static_cast<unsigned long long>(v));
+        return std::u16string(s, s + std::strlen(s));
+    };
+    for (std::uint32_t v = 0; v <= 0x1000; v++) {
+        ASSERT_EQ(text32(u"x", v), hex(v, false));
+        ASSERT_EQ(text32(u"X", v), hex(v, true));
+    }
+    for (unsigned shift = 0; shift < 64; shift += 4) {
+        for (std::uint64_t nibble = 1; nibble < 16; nibble++) {
+            const std::uint64_t v = nibble << shift;
+            ASSERT_EQ(text64(u"llx", v), hex(v, false));
+            ASSERT_EQ(text64(u"llX", v | 1), hex(v | 1, true));
+            if (v <= UINT32_MAX) {
+                ASSERT_EQ(text32(u"x", static_cast<std::uint32_t>(v)), hex(v, false));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <libwchar.h>
 
@@ -97,8 +98,13 @@ TEST_F(Differential, ComparisonsHaveTheSameSign) {
                   sign(wcsncasecmp(wa.c_str(), wb.c_str(), n)));
 
         size_t m = std::min(a.size(), b.size());
+        // glibc's wmemcmp reads whole vectors past the count, which valgrind
+        // reports as overruns; slack after the blocks keeps them inside.
+        std::vector<wchar_t> pa(wa.begin(), wa.end()), pb(wb.begin(), wb.end());
+        pa.resize(pa.size() + 16);
+        pb.resize(pb.size() + 16);
         EXPECT_EQ(sign(zq_wmemcmp(a.data(), b.data(), m)),
-                  sign(std::wmemcmp(wa.data(), wb.data(), m)));
+                  sign(std::wmemcmp(pa.data(), pb.data(), m)));
     }
 }
 
@@ -373,8 +379,9 @@ TEST_F(Differential, IntegerDirectivesPrintAlike) {
             both(static_cast<int>(static_cast<unsigned>(d.value)));
         ASSERT_GE(theirs_n, 0);
         EXPECT_EQ(mine_n, theirs_n);
-        EXPECT_EQ(std::wstring(mine, mine + std::max(mine_n, 0)),
-                  std::wstring(theirs, theirs + theirs_n));
+        // As units, not wstrings: glibc's wmemcmp, which a wstring comparison
+        // calls, reads past its count and valgrind would report it.
+        EXPECT_EQ(units(mine, mine + std::max(mine_n, 0)), units(theirs, theirs + theirs_n));
         compared++;
     }
     EXPECT_GT(compared, 15000);

@@ -3,10 +3,14 @@
 // outside: the library takes no lock, allocates nothing and keeps no state.
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/time.h>
 
 #include <libwchar.h>
+
+#include "guarded_area.hpp"
 
 namespace {
 
@@ -81,6 +85,71 @@ TEST(Signals, FormattingInAHandlerGivesTheSameText) {
     EXPECT_GE(handled, 200);
     EXPECT_EQ(mismatches, 0);
     EXPECT_EQ(interrupted_mismatches, 0);
+}
+
+// A handler on a small alternate stack with an inaccessible page below it:
+// formatting floating directives and splitting a string fit in 32 KiB, or
+// the handler faults instead of overrunning.
+volatile sig_atomic_t on_alternate_stack = 0;
+const char *stack_low = nullptr, *stack_high = nullptr;
+
+// The tokens of a line, each followed by '|', into out; no allocation, so
+// that the handler may call it.
+size_t split_line(zq_wchar (&out)[64]) {
+    zq_wchar line[] = u",,alpha,beta gamma,,delta";
+    size_t n = 0;
+    zq_wchar *save = nullptr;
+    for (zq_wchar *t = zq_wcstok(line, u", ", &save); t; t = zq_wcstok(nullptr, u", ", &save)) {
+        const size_t length = zq_wcslen(t);
+        zq_wmemcpy(out + n, t, length);
+        n += length;
+        out[n++] = u'|';
+    }
+    return n;
+}
+
+zq_wchar split_in_handler[64];
+size_t split_in_handler_length = 0;
+
+void small_stack_handler(int) {
+    const char here = 0;
+    on_alternate_stack = &here > stack_low && &here < stack_high;
+    handler(SIGUSR2);
+    split_in_handler_length = split_line(split_in_handler);
+}
+
+TEST(Signals, AHandlerOnASmallAlternateStackFormatsAndSplits) {
+    expected_length = format_one(expected);
+    zq_wchar split_expected[64];
+    const size_t split_expected_length = split_line(split_expected);
+    guarded_area stack(8);
+    ASSERT_TRUE(stack.ok());
+    stack_low = stack.first<char>();
+    stack_high = stack_low + stack.bytes();
+
+    stack_t alternate{};
+    alternate.ss_sp = stack.first<char>();
+    alternate.ss_size = stack.bytes();
+    ASSERT_EQ(sigaltstack(&alternate, nullptr), 0);
+    struct sigaction sa {};
+    sa.sa_handler = small_stack_handler;
+    sa.sa_flags = SA_ONSTACK;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGUSR2, &sa, nullptr);
+    handled = 0;
+    mismatches = 0;
+    std::raise(SIGUSR2);
+    install(SIGUSR2, SIG_DFL);
+    alternate.ss_flags = SS_DISABLE;
+    sigaltstack(&alternate, nullptr);
+
+    EXPECT_EQ(handled, 1);
+    EXPECT_TRUE(on_alternate_stack);
+    EXPECT_EQ(mismatches, 0);
+    using units = std::u16string;
+    EXPECT_EQ(units(split_in_handler, split_in_handler_length),
+              units(split_expected, split_expected_length));
+    EXPECT_EQ(units(split_expected, split_expected_length), u"alpha|beta|gamma|delta|");
 }
 
 } // namespace
