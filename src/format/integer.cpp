@@ -97,11 +97,11 @@ zq_wchar *integer_text(Word value, zq_wchar *buffer_end, const format_spec &spec
 
 } // namespace
 
-zq_wchar *long2str(std::uint32_t value, zq_wchar *buffer_end, const format_spec &spec) {
+zq_wchar *long2str(std::uint32_t value, zq_wchar *buffer_end, format_spec spec) {
     return integer_text(value, buffer_end, spec);
 }
 
-zq_wchar *longlong2str(std::uint64_t value, zq_wchar *buffer_end, const format_spec &spec) {
+zq_wchar *longlong2str(std::uint64_t value, zq_wchar *buffer_end, format_spec spec) {
     return integer_text(value, buffer_end, spec);
 }
 
