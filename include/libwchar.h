@@ -115,8 +115,9 @@ ZQ_API int zq_swprintf(zq_wchar *buffer, size_t n, const zq_wchar *format, ...);
 
 /* 1, or 0 for the byte 0 or a null s; -1 when n is 0. */
 ZQ_API int zq_mbtowc(zq_wchar *dst, const char *s, size_t n);
-/* Units converted, not counting the terminator (stored when it fits), or
- * (size_t)-1 when dst overlaps unread bytes of src. */
+/* Units converted, not counting the terminator (stored when it fits); the
+ * length of src when dst is null; (size_t)-1 when a store lands on a byte of
+ * src not yet read or turns the byte just read into 0. */
 ZQ_API size_t zq_mbstowcs(zq_wchar *dst, const char *src, size_t n);
 
 #ifdef __cplusplus
