@@ -118,6 +118,15 @@ void store_count(argument_list &args, size_class size, std::int32_t total) {
     }
 }
 
+// The next argument of an integer directive as its unsigned type. Under d
+// and i it was passed as the signed type, and reading a negative value as
+// the unsigned one is undefined.
+template <class Signed, class Unsigned>
+Unsigned integer_argument(argument_list &args, bool is_signed) {
+    if (is_signed) return static_cast<Unsigned>(va_arg(args.list, Signed));
+    return va_arg(args.list, Unsigned);
+}
+
 // The text of an integer directive, from the converter of the argument's
 // width; null when the converter refuses it. directive_end follows the
 // conversion character, which tells a 'p' from an 'x'.
@@ -131,21 +140,22 @@ zq_wchar *integer_directive(argument_list &args, const format_spec &spec,
     }
     switch (spec.argument_size) {
     case size_class::size_long_long:
-        return longlong2str(va_arg(args.list, unsigned long long), buffer_end, spec);
+        return longlong2str(integer_argument<long long, unsigned long long>(args, is_signed),
+                            buffer_end, spec);
     case size_class::size_long: {
-        const unsigned long value = va_arg(args.list, unsigned long);
+        const auto value = integer_argument<long, unsigned long>(args, is_signed);
         if constexpr (sizeof(long) > 4) return longlong2str(value, buffer_end, spec);
         return long2str(static_cast<std::uint32_t>(value), buffer_end, spec);
     }
     case size_class::size_short: {
-        const unsigned value = va_arg(args.list, unsigned);
+        const auto value = integer_argument<int, unsigned>(args, is_signed);
         // h keeps the low 16 bits, sign-extended under d and i.
         const std::uint32_t word =
             is_signed ? static_cast<std::uint32_t>(static_cast<std::int16_t>(value))
                       : (value & 0xFFFFu);
         return long2str(word, buffer_end, spec);
     }
-    default: return long2str(va_arg(args.list, unsigned), buffer_end, spec);
+    default: return long2str(integer_argument<int, unsigned>(args, is_signed), buffer_end, spec);
     }
 }
 
