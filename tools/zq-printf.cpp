@@ -65,8 +65,9 @@ Directives: %[flags][width][.precision][size]conversion
   sizes  hh h l ll L       conversions  d i o u x X p e E f F g G c s %
   Integers are read in decimal, as 0x hex, as 0 octal, or as 'c (the value of
   the character c).  Floating values are read as strtod reads them (inf and
-  nan included).  %c and %lc print the argument's first character, %s its
-  UTF-8 bytes (each byte one unit), %ls its characters.  %n is refused.
+  nan included).  %c and %lc print the argument's first character (%c up
+  to U+00FF, %lc up to U+FFFF), %s its UTF-8 bytes (each byte one unit), %ls
+  its characters.  %n is refused.
   A missing argument counts as 0 or empty; surplus arguments reuse FORMAT.
   An invalid directive prints the rest of FORMAT as it stands.
 
