@@ -373,6 +373,42 @@ TEST_F(FormatHugeString, FieldPastIntMaxStillFillsTheBuffer) {
     EXPECT_TRUE(formats_at(100, output, u"abc%s%d", text_, 1));
     EXPECT_TRUE(formats_at(100, output, u"abc%.*s", INT_MAX, text_));
 }
+
+// With room for all of it, an output longer than INT_MAX units is stored
+// whole and answers -1, and the 0 follows it, not at the buffer's last place:
+// the units in between were never written. The destination holds 2^31 + 100 units; all
+// but its last 2 MiB are one shared 2 MiB chunk mapped again and again, so
+// that it costs 4 MiB of memory.
+TEST_F(FormatHugeString, TotalPastIntMaxEndsWithTheUnitsStored) {
+    const std::size_t capacity = length + 100,
+                      page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t bytes = (capacity * sizeof(zq_wchar) + page - 1) / page * page;
+    const std::size_t shared = capacity * sizeof(zq_wchar) / chunk * chunk - chunk;
+    void *area =
+        mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(area, MAP_FAILED);
+    auto *at = static_cast<char *>(area);
+    const int fd = memfd_create("huge-destination", 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(chunk)), 0);
+    for (std::size_t done = 0; done < shared; done += chunk)
+        ASSERT_NE(mmap(at + done, chunk, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd, 0),
+                  MAP_FAILED);
+    close(fd);
+    ASSERT_NE(mmap(at + shared, bytes - shared, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0),
+              MAP_FAILED);
+    std::memset(at + shared, 0xAA, bytes - shared);
+
+    auto *buffer = reinterpret_cast<zq_wchar *>(at);
+    EXPECT_EQ(zq_swprintf(buffer, capacity, u"ab%s", text_), -1);
+    const std::size_t end = length + 2; // "ab" and the string
+    EXPECT_EQ(buffer[end - 1], u'y');
+    EXPECT_EQ(buffer[end], 0);
+    EXPECT_EQ(buffer[end + 1], 0xAAAA);
+    EXPECT_EQ(buffer[capacity - 1], 0xAAAA);
+    munmap(area, bytes);
+}
 #endif
 
 } // namespace
