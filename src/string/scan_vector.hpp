@@ -166,10 +166,16 @@ template <class V>
     }
 }
 
+// Out of line, like last_after, so that wcsrchr's own path needs no frame.
+template <class V>
+[[gnu::noinline]] zq_wchar *terminator_of(const zq_wchar *s) {
+    return const_cast<zq_wchar *>(s) + scan_wcslen<V>(s);
+}
+
 template <class V>
 zq_wchar *scan_wcsrchr(const zq_wchar *s, zq_wint c) {
     if (c > 0xFFFF) return nullptr;
-    if (c == 0) return const_cast<zq_wchar *>(s) + scan_wcslen<V>(s);
+    if (c == 0) return terminator_of<V>(s);
     if (address(s) & 1) return portable::wcsrchr(s, c);
     const uint64_t z = first_hits<V>(s, equal_to<V>(0));
     uint64_t m = first_hits<V>(s, equal_to<V>(c));
