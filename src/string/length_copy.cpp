@@ -1,4 +1,6 @@
 // Length, copy and concatenation of strings.
+#include <cstring>
+
 #include <libwchar.h>
 
 #include "string/scan.hpp"
@@ -17,10 +19,38 @@ size_t zq_wcslen(const zq_wchar *s) {
 }
 #endif
 
+// n bytes, 2 to 64, from s to d as two overlapping moves of a fixed size,
+// which the compiler makes plain loads and stores.
+template <size_t size>
+static void move_two(char *d, const char *s, size_t n) {
+    char head[size], tail[size];
+    std::memcpy(head, s, size);
+    std::memcpy(tail, s + n - size, size);
+    std::memcpy(d, head, size);
+    std::memcpy(d + n - size, tail, size);
+}
+
+static void copy_short(char *d, const char *s, size_t n) {
+    if (n >= 32)
+        move_two<32>(d, s, n);
+    else if (n >= 16)
+        move_two<16>(d, s, n);
+    else if (n >= 8)
+        move_two<8>(d, s, n);
+    else if (n >= 4)
+        move_two<4>(d, s, n);
+    else
+        move_two<2>(d, s, n);
+}
+
+// Measured first and then copied as a block: the same units stored as by a
+// loop over them, and the length comes from the vector scan.
 zq_wchar *zq_wcscpy(zq_wchar *dst, const zq_wchar *src) {
-    zq_wchar *d = dst;
-    while ((*d++ = *src++)) {
-    }
+    const size_t bytes = (zq_wcslen(src) + 1) * sizeof(zq_wchar);
+    if (bytes <= 64)
+        copy_short(reinterpret_cast<char *>(dst), reinterpret_cast<const char *>(src), bytes);
+    else
+        std::memcpy(dst, src, bytes);
     return dst;
 }
 
