@@ -29,23 +29,23 @@ bool is_integer_conversion(zq_wchar c) {
 
 // Checks the conversion character against the size and fills in the
 // conversion's defaults. False for a combination that is not accepted.
-bool complete(format_spec &spec, zq_wchar c) {
-    const size_class size = spec.argument_size;
-    spec.conversion = c;
+bool complete(format_spec &fields, zq_wchar c) {
+    const size_class size = fields.argument_size;
+    fields.conversion = c;
     if (is_integer_conversion(c)) {
-        if (size == size_class::size_long_double) spec.argument_size = size_class::size_long_long;
-        if (!spec.precision_given)
-            spec.precision = 1;
-        else if (spec.justification == justify_mode::justify_zero_fill)
-            spec.justification = justify_mode::justify_right;
+        if (size == size_class::size_long_double) fields.argument_size = size_class::size_long_long;
+        if (!fields.precision_given)
+            fields.precision = 1;
+        else if (fields.justification == justify_mode::justify_zero_fill)
+            fields.justification = justify_mode::justify_right;
         return true;
     }
     switch (c) {
     case u'p':
-        spec.conversion = u'x';
-        spec.argument_size = size_class::size_long;
-        spec.alternate_form = 1;
-        spec.precision = 8;
+        fields.conversion = u'x';
+        fields.argument_size = size_class::size_long;
+        fields.alternate_form = 1;
+        fields.precision = 8;
         return true;
     case u'e':
     case u'E':
@@ -54,25 +54,25 @@ bool complete(format_spec &spec, zq_wchar c) {
         if (size != size_class::size_none && size != size_class::size_long &&
             size != size_class::size_long_double)
             return false;
-        if ((c == u'g' || c == u'G') && spec.precision == 0) spec.precision = 1;
-        if (!spec.precision_given) spec.precision = 6;
+        if ((c == u'g' || c == u'G') && fields.precision == 0) fields.precision = 1;
+        if (!fields.precision_given) fields.precision = 6;
         return true;
     case u'f':
     case u'F':
         if (size == size_class::size_short || size == size_class::size_long_long) return false;
-        if (!spec.precision_given) spec.precision = 6;
+        if (!fields.precision_given) fields.precision = 6;
         return true;
     case u'c':
         if (size == size_class::size_long) {
-            spec.argument_size = size_class::size_wide;
+            fields.argument_size = size_class::size_wide;
             return true;
         }
-        return size == size_class::size_none && !spec.precision_given;
+        return size == size_class::size_none && !fields.precision_given;
     case u's':
-        if (size == size_class::size_long) spec.argument_size = size_class::size_wide;
+        if (size == size_class::size_long) fields.argument_size = size_class::size_wide;
         return size == size_class::size_none || size == size_class::size_long;
     case u'n':
-        if (size == size_class::size_long_double) spec.argument_size = size_class::size_long_long;
+        if (size == size_class::size_long_double) fields.argument_size = size_class::size_long_long;
         return true;
     default: return false;
     }
@@ -80,32 +80,33 @@ bool complete(format_spec &spec, zq_wchar c) {
 
 } // namespace
 
-const zq_wchar *parse_directive(const zq_wchar *p, argument_list &args, format_spec &spec) {
-    spec = {justify_mode::justify_right,
-            sign_mode::sign_minus_only,
-            0,
-            0,
-            size_class::size_none,
-            0,
-            0,
-            0};
+const zq_wchar *parse_directive(const zq_wchar *p, argument_list &args, format_spec &fields) {
+    fields = {justify_mode::justify_right,
+              sign_mode::sign_minus_only,
+              0,
+              0,
+              size_class::size_none,
+              0,
+              0,
+              0};
     if (*p == u'%') {
-        spec.conversion = u'%';
+        fields.conversion = u'%';
         return p + 1;
     }
 
     for (;; p++) {
         if (*p == u'-')
-            spec.justification = justify_mode::justify_left;
+            fields.justification = justify_mode::justify_left;
         else if (*p == u'0') {
-            if (spec.justification != justify_mode::justify_left)
-                spec.justification = justify_mode::justify_zero_fill;
+            if (fields.justification != justify_mode::justify_left)
+                fields.justification = justify_mode::justify_zero_fill;
         } else if (*p == u'+')
-            spec.sign_option = sign_mode::sign_plus;
+            fields.sign_option = sign_mode::sign_plus;
         else if (*p == u' ') {
-            if (spec.sign_option != sign_mode::sign_plus) spec.sign_option = sign_mode::sign_space;
+            if (fields.sign_option != sign_mode::sign_plus)
+                fields.sign_option = sign_mode::sign_space;
         } else if (*p == u'#')
-            spec.alternate_form = 1;
+            fields.alternate_form = 1;
         else
             break;
     }
@@ -115,11 +116,11 @@ const zq_wchar *parse_directive(const zq_wchar *p, argument_list &args, format_s
         const int width = va_arg(args.list, int);
         // INT_MIN has no magnitude; its width is invalid like any above 509.
         if (width < -width_limit || width > width_limit) return nullptr;
-        if (width < 0) spec.justification = justify_mode::justify_left;
-        spec.field_width = width < 0 ? -width : width;
+        if (width < 0) fields.justification = justify_mode::justify_left;
+        fields.field_width = width < 0 ? -width : width;
     } else {
-        spec.field_width = read_number(p);
-        if (spec.field_width > width_limit) return nullptr;
+        fields.field_width = read_number(p);
+        if (fields.field_width > width_limit) return nullptr;
     }
 
     if (*p == u'.') {
@@ -128,35 +129,35 @@ const zq_wchar *parse_directive(const zq_wchar *p, argument_list &args, format_s
             p++;
             const int precision = va_arg(args.list, int);
             if (precision >= 0) {
-                spec.precision = precision;
-                spec.precision_given = 1;
+                fields.precision = precision;
+                fields.precision_given = 1;
             }
         } else {
-            spec.precision = read_number(p);
-            spec.precision_given = 1;
+            fields.precision = read_number(p);
+            fields.precision_given = 1;
         }
     }
 
     if (*p == u'h') {
         p++;
-        spec.argument_size = size_class::size_short;
+        fields.argument_size = size_class::size_short;
         if (*p == u'h') {
             p++;
-            spec.argument_size = size_class::size_char;
+            fields.argument_size = size_class::size_char;
         }
     } else if (*p == u'l') {
         p++;
-        spec.argument_size = size_class::size_long;
+        fields.argument_size = size_class::size_long;
         if (*p == u'l') {
             p++;
-            spec.argument_size = size_class::size_long_long;
+            fields.argument_size = size_class::size_long_long;
         }
     } else if (*p == u'L') {
         p++;
-        spec.argument_size = size_class::size_long_double;
+        fields.argument_size = size_class::size_long_double;
     }
 
-    if (!complete(spec, *p)) return nullptr;
+    if (!complete(fields, *p)) return nullptr;
     return p + 1;
 }
 

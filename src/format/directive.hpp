@@ -14,9 +14,9 @@ struct argument_list {
 };
 
 // Parses the directive whose first unit (just after the opening '%') is at
-// position into spec. Returns the position just after the conversion
+// position into fields. Returns the position just after the conversion
 // character, or null when the directive is invalid. '*' values are taken from
 // args in order, also when the directive then proves invalid.
-const zq_wchar *parse_directive(const zq_wchar *position, argument_list &args, format_spec &spec);
+const zq_wchar *parse_directive(const zq_wchar *position, argument_list &args, format_spec &fields);
 
 } // namespace zq

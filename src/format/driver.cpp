@@ -64,14 +64,14 @@ bool write_literal(output &out, const zq_wchar *units, std::size_t n) {
 
 // The text padded to the field width; a leading sign or space stays in front
 // of zero fill.
-bool write_field(output &out, const format_spec &spec, const zq_wchar *text, std::size_t length) {
-    const auto width = static_cast<std::size_t>(spec.field_width);
+bool write_field(output &out, const format_spec &fields, const zq_wchar *text, std::size_t length) {
+    const auto width = static_cast<std::size_t>(fields.field_width);
     const std::size_t pad = width > length ? width - length : 0;
     const std::size_t field = length + pad;
-    if (spec.justification == justify_mode::justify_left) {
+    if (fields.justification == justify_mode::justify_left) {
         if (!write(out, text, length) || !write(out, spaces.units, pad)) return false;
     } else {
-        const bool zero_fill = spec.justification == justify_mode::justify_zero_fill;
+        const bool zero_fill = fields.justification == justify_mode::justify_zero_fill;
         if (zero_fill && length && (*text == u'+' || *text == u'-' || *text == u' ')) {
             if (!write(out, text, 1)) return false;
             text++;
@@ -86,12 +86,12 @@ bool write_field(output &out, const format_spec &spec, const zq_wchar *text, std
 // A narrow string. One that fits the conversion buffer is widened there and
 // written as a field; a longer one is wider than any field, so it goes out
 // unpadded, widened piece by piece straight to the sink.
-bool write_narrow_string(output &out, const format_spec &spec, const char *string,
+bool write_narrow_string(output &out, const format_spec &fields, const char *string,
                          zq_wchar *buffer) {
-    const narrow_text text = narrow_string_text(string, spec);
+    const narrow_text text = narrow_string_text(string, fields);
     if (text.count <= conversion_buffer_units) {
         widen_bytes(buffer, text.bytes, text.count);
-        return write_field(out, spec, buffer, text.count);
+        return write_field(out, fields, buffer, text.count);
     }
     for (std::size_t done = 0; done < text.count;) {
         std::size_t piece = text.count - done;
@@ -130,22 +130,22 @@ Unsigned integer_argument(argument_list &args, bool is_signed) {
 // The text of an integer directive, from the converter of the argument's
 // width; null when the converter refuses it. directive_end follows the
 // conversion character, which tells a 'p' from an 'x'.
-zq_wchar *integer_directive(argument_list &args, const format_spec &spec,
+zq_wchar *integer_directive(argument_list &args, const format_spec &fields,
                             const zq_wchar *directive_end, zq_wchar *buffer_end) {
-    const bool is_signed = spec.conversion == u'd' || spec.conversion == u'i';
+    const bool is_signed = fields.conversion == u'd' || fields.conversion == u'i';
     if (directive_end[-1] == u'p') {
         const auto address = reinterpret_cast<std::uintptr_t>(va_arg(args.list, void *));
-        if constexpr (sizeof(address) > 4) return longlong2str(address, buffer_end, spec);
-        return long2str(static_cast<std::uint32_t>(address), buffer_end, spec);
+        if constexpr (sizeof(address) > 4) return longlong2str(address, buffer_end, fields);
+        return long2str(static_cast<std::uint32_t>(address), buffer_end, fields);
     }
-    switch (spec.argument_size) {
+    switch (fields.argument_size) {
     case size_class::size_long_long:
         return longlong2str(integer_argument<long long, unsigned long long>(args, is_signed),
-                            buffer_end, spec);
+                            buffer_end, fields);
     case size_class::size_long: {
         const auto value = integer_argument<long, unsigned long>(args, is_signed);
-        if constexpr (sizeof(long) > 4) return longlong2str(value, buffer_end, spec);
-        return long2str(static_cast<std::uint32_t>(value), buffer_end, spec);
+        if constexpr (sizeof(long) > 4) return longlong2str(value, buffer_end, fields);
+        return long2str(static_cast<std::uint32_t>(value), buffer_end, fields);
     }
     case size_class::size_short: {
         const auto value = integer_argument<int, unsigned>(args, is_signed);
@@ -153,9 +153,9 @@ zq_wchar *integer_directive(argument_list &args, const format_spec &spec,
         const std::uint32_t word =
             is_signed ? static_cast<std::uint32_t>(static_cast<std::int16_t>(value))
                       : (value & 0xFFFFu);
-        return long2str(word, buffer_end, spec);
+        return long2str(word, buffer_end, fields);
     }
-    default: return long2str(integer_argument<int, unsigned>(args, is_signed), buffer_end, spec);
+    default: return long2str(integer_argument<int, unsigned>(args, is_signed), buffer_end, fields);
     }
 }
 
@@ -167,59 +167,59 @@ outcome status(const output &out) {
 
 // A converter's text ends just before the 0 at buffer_end[-1]; null means the
 // converter refused the value.
-outcome numeric_field(output &out, const format_spec &spec, const zq_wchar *text,
+outcome numeric_field(output &out, const format_spec &fields, const zq_wchar *text,
                       const zq_wchar *buffer_end) {
     if (!text) return outcome::invalid;
-    write_field(out, spec, text, static_cast<std::size_t>(buffer_end - 1 - text));
+    write_field(out, fields, text, static_cast<std::size_t>(buffer_end - 1 - text));
     return status(out);
 }
 
 // Takes the directive's argument, converts it and writes its field.
-outcome convert(output &out, const format_spec &spec, const zq_wchar *directive_end,
+outcome convert(output &out, const format_spec &fields, const zq_wchar *directive_end,
                 argument_list &args, zq_wchar *buffer) {
     zq_wchar *const buffer_end = buffer + conversion_buffer_units;
-    switch (spec.conversion) {
+    switch (fields.conversion) {
     case u'd':
     case u'i':
     case u'o':
     case u'u':
     case u'x':
     case u'X':
-        return numeric_field(out, spec, integer_directive(args, spec, directive_end, buffer_end),
-                             buffer_end);
+        return numeric_field(
+            out, fields, integer_directive(args, fields, directive_end, buffer_end), buffer_end);
     case u'e':
     case u'E':
     case u'f':
     case u'F':
     case u'g':
     case u'G': {
-        const double value = spec.argument_size == size_class::size_long_double
+        const double value = fields.argument_size == size_class::size_long_double
                                  ? static_cast<double>(va_arg(args.list, long double))
                                  : va_arg(args.list, double);
-        return numeric_field(out, spec, format_floating(value, buffer_end, spec), buffer_end);
+        return numeric_field(out, fields, format_floating(value, buffer_end, fields), buffer_end);
     }
     case u'c': {
         const int value = va_arg(args.list, int);
         std::size_t length = 1;
-        if (spec.argument_size == size_class::size_wide)
+        if (fields.argument_size == size_class::size_wide)
             buffer[0] = static_cast<zq_wchar>(value);
         else
             length = static_cast<std::size_t>(narrow_character(buffer, value));
-        write_field(out, spec, buffer, length);
+        write_field(out, fields, buffer, length);
         return status(out);
     }
     case u's':
-        if (spec.argument_size == size_class::size_wide) {
-            const wide_text text = wide_string_text(va_arg(args.list, const zq_wchar *), spec);
-            write_field(out, spec, text.units, text.length);
+        if (fields.argument_size == size_class::size_wide) {
+            const wide_text text = wide_string_text(va_arg(args.list, const zq_wchar *), fields);
+            write_field(out, fields, text.units, text.length);
         } else {
-            write_narrow_string(out, spec, va_arg(args.list, const char *), buffer);
+            write_narrow_string(out, fields, va_arg(args.list, const char *), buffer);
         }
         return status(out);
-    case u'n': store_count(args, spec.argument_size, out.total); return outcome::written;
+    case u'n': store_count(args, fields.argument_size, out.total); return outcome::written;
     default: // "%%"
         buffer[0] = u'%';
-        write_field(out, spec, buffer, 1);
+        write_field(out, fields, buffer, 1);
         return status(out);
     }
 }
@@ -234,9 +234,9 @@ void run(output &out, const zq_wchar *p, argument_list &args) {
             return;
         }
         if (percent != p && !write_literal(out, p, static_cast<std::size_t>(percent - p))) return;
-        format_spec spec;
-        const zq_wchar *next = parse_directive(percent + 1, args, spec);
-        const outcome result = next ? convert(out, spec, next, args, buffer) : outcome::invalid;
+        format_spec fields;
+        const zq_wchar *next = parse_directive(percent + 1, args, fields);
+        const outcome result = next ? convert(out, fields, next, args, buffer) : outcome::invalid;
         if (result == outcome::invalid) {
             // The rest of the format, from this '%', goes out as it stands.
             write_literal(out, percent, zq_wcslen(percent));

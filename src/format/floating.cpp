@@ -115,8 +115,8 @@ int put_fixed(decimal_record *record, int p, bool point, char sign, char *end) {
 
 } // namespace
 
-zq_wchar *format_floating(double value, zq_wchar *buffer_end, format_spec spec) {
-    int p = spec.precision;
+zq_wchar *format_floating(double value, zq_wchar *buffer_end, format_spec fields) {
+    int p = fields.precision;
     if (p > max_precision) return nullptr;
 
     const decimal_request request{0, decimal_digits};
@@ -124,20 +124,20 @@ zq_wchar *format_floating(double value, zq_wchar *buffer_end, format_spec spec) 
     __num2dec(&request, value, &record);
     drop_trailing_zeros(&record);
     if (record.digits[0] == 'I' || record.digits[0] == 'N')
-        return put_special(record, buffer_end, spec.conversion);
+        return put_special(record, buffer_end, fields.conversion);
     record.exponent = static_cast<std::int16_t>(record.exponent + record.digit_count - 1);
 
     char area[max_text + 1];
     char *const end = area + max_text;
     *end = 0;
-    const bool alternate = spec.alternate_form != 0;
-    const char sign = sign_char(record, spec.sign_option);
+    const bool alternate = fields.alternate_form != 0;
+    const char sign = sign_char(record, fields.sign_option);
     int length;
-    switch (spec.conversion) {
+    switch (fields.conversion) {
     case u'e':
     case u'E':
-        length = put_exponential(&record, p, p > 0 || alternate, static_cast<char>(spec.conversion),
-                                 sign, end);
+        length = put_exponential(&record, p, p > 0 || alternate,
+                                 static_cast<char>(fields.conversion), sign, end);
         break;
     case u'f':
     case u'F': length = put_fixed(&record, p, p > 0 || alternate, sign, end); break;
@@ -148,7 +148,7 @@ zq_wchar *format_floating(double value, zq_wchar *buffer_end, format_spec spec) 
         if (x < -4 || x >= significant) {
             p = alternate ? significant - 1 : n - 1;
             length = put_exponential(&record, p, p > 0 || alternate,
-                                     spec.conversion == u'G' ? 'E' : 'e', sign, end);
+                                     fields.conversion == u'G' ? 'E' : 'e', sign, end);
         } else {
             p = alternate ? significant - 1 - x : (n - 1 - x > 0 ? n - 1 - x : 0);
             length = put_fixed(&record, p, p > 0 || alternate, sign, end);

@@ -5,10 +5,10 @@
 
 namespace zq {
 
-// Lays out the text of value for spec so that its last unit is buffer_end[-2]
+// Lays out the text of value for fields so that its last unit is buffer_end[-2]
 // (the conversion buffer's 511th unit) and returns its first unit, or null
 // when the directive must be treated as invalid (precision above 509, text
 // longer than 511 units). At least 512 units below buffer_end are writable.
-zq_wchar *format_floating(double value, zq_wchar *buffer_end, format_spec spec);
+zq_wchar *format_floating(double value, zq_wchar *buffer_end, format_spec fields);
 
 } // namespace zq

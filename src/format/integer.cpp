@@ -24,17 +24,17 @@ constexpr auto digit_pairs = [] {
 }();
 
 template <typename Word>
-zq_wchar *integer_text(Word value, zq_wchar *buffer_end, const format_spec &spec) {
+zq_wchar *integer_text(Word value, zq_wchar *buffer_end, const format_spec &fields) {
     zq_wchar *p = buffer_end - 1;
     *p = 0;
-    const zq_wchar conversion = spec.conversion;
+    const zq_wchar conversion = fields.conversion;
     const bool octal = conversion == u'o';
     const bool hex = conversion == u'x' || conversion == u'X';
-    if (value == 0 && spec.precision == 0 && !(octal && spec.alternate_form)) return p;
+    if (value == 0 && fields.precision == 0 && !(octal && fields.alternate_form)) return p;
 
     const bool is_signed = conversion == u'd' || conversion == u'i';
     const bool negative = is_signed && static_cast<std::make_signed_t<Word>>(value) < 0;
-    const sign_mode sign = is_signed ? spec.sign_option : sign_mode::sign_minus_only;
+    const sign_mode sign = is_signed ? fields.sign_option : sign_mode::sign_minus_only;
     Word magnitude = negative ? static_cast<Word>(0 - value) : value;
 
     // Constant radixes let the compiler replace the division.
@@ -52,7 +52,7 @@ zq_wchar *integer_text(Word value, zq_wchar *buffer_end, const format_spec &spec
             magnitude >>= 3;
             digits++;
         } while (magnitude);
-        if (spec.alternate_form && *p != u'0') {
+        if (fields.alternate_form && *p != u'0') {
             *--p = u'0';
             digits++;
         }
@@ -72,17 +72,17 @@ zq_wchar *integer_text(Word value, zq_wchar *buffer_end, const format_spec &spec
         }
     }
 
-    std::int64_t precision = spec.precision;
-    if (spec.justification == justify_mode::justify_zero_fill) {
-        precision = spec.field_width;
+    std::int64_t precision = fields.precision;
+    if (fields.justification == justify_mode::justify_zero_fill) {
+        precision = fields.field_width;
         if (negative || sign != sign_mode::sign_minus_only) precision--;
-        if (hex && spec.alternate_form) precision -= 2;
+        if (hex && fields.alternate_form) precision -= 2;
     }
     // Units so far: the digits and the terminator.
     if (precision + digits + 1 > text_limit) return nullptr;
     for (; digits < precision; digits++) *--p = u'0';
 
-    if (hex && spec.alternate_form) {
+    if (hex && fields.alternate_form) {
         *--p = conversion;
         *--p = u'0';
     }
@@ -97,12 +97,12 @@ zq_wchar *integer_text(Word value, zq_wchar *buffer_end, const format_spec &spec
 
 } // namespace
 
-zq_wchar *long2str(std::uint32_t value, zq_wchar *buffer_end, format_spec spec) {
-    return integer_text(value, buffer_end, spec);
+zq_wchar *long2str(std::uint32_t value, zq_wchar *buffer_end, format_spec fields) {
+    return integer_text(value, buffer_end, fields);
 }
 
-zq_wchar *longlong2str(std::uint64_t value, zq_wchar *buffer_end, format_spec spec) {
-    return integer_text(value, buffer_end, spec);
+zq_wchar *longlong2str(std::uint64_t value, zq_wchar *buffer_end, format_spec fields) {
+    return integer_text(value, buffer_end, fields);
 }
 
 } // namespace zq

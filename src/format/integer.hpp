@@ -11,7 +11,7 @@ namespace zq {
 // a 0 goes to buffer_end[-1] and the text ends just before it. Returns the
 // text's first unit, or null when precision plus digits would pass 509. At
 // least 512 units below buffer_end must be writable.
-zq_wchar *long2str(std::uint32_t value, zq_wchar *buffer_end, format_spec spec);
-zq_wchar *longlong2str(std::uint64_t value, zq_wchar *buffer_end, format_spec spec);
+zq_wchar *long2str(std::uint32_t value, zq_wchar *buffer_end, format_spec fields);
+zq_wchar *longlong2str(std::uint64_t value, zq_wchar *buffer_end, format_spec fields);
 
 } // namespace zq

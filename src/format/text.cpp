@@ -4,16 +4,16 @@
 
 namespace zq {
 
-narrow_text narrow_string_text(const char *string, const format_spec &spec) {
+narrow_text narrow_string_text(const char *string, const format_spec &fields) {
     if (!string) string = "";
-    const auto precision = static_cast<std::size_t>(spec.precision);
+    const auto precision = static_cast<std::size_t>(fields.precision);
     const char *bytes = string;
     std::size_t count;
-    if (spec.alternate_form) {
+    if (fields.alternate_form) {
         bytes = string + 1;
         count = static_cast<unsigned char>(string[0]);
-        if (spec.precision_given && count > precision) count = precision;
-    } else if (spec.precision_given) {
+        if (fields.precision_given && count > precision) count = precision;
+    } else if (fields.precision_given) {
         count = precision;
     } else {
         return {string, std::strlen(string)};
@@ -24,16 +24,16 @@ narrow_text narrow_string_text(const char *string, const format_spec &spec) {
     return {bytes, count};
 }
 
-wide_text wide_string_text(const zq_wchar *string, const format_spec &spec) {
+wide_text wide_string_text(const zq_wchar *string, const format_spec &fields) {
     static constexpr zq_wchar empty[1] = {0};
     if (!string) string = empty;
-    const auto precision = static_cast<std::size_t>(spec.precision);
-    if (spec.alternate_form) {
+    const auto precision = static_cast<std::size_t>(fields.precision);
+    if (fields.alternate_form) {
         std::size_t length = string[0] & 0xFFu;
-        if (spec.precision_given && length > precision) length = precision;
+        if (fields.precision_given && length > precision) length = precision;
         return {string + 1, length};
     }
-    if (spec.precision_given) {
+    if (fields.precision_given) {
         const zq_wchar *end = zq_wmemchr(string, 0, precision);
         return {string, end ? static_cast<std::size_t>(end - string) : precision};
     }

@@ -23,10 +23,10 @@ struct wide_text {
 // length prefix with '#', else at most the precision when one is given, else
 // its whole length; in the first two cases a 0 among the B bytes ends the
 // text. No byte beyond the B bytes is read.
-narrow_text narrow_string_text(const char *string, const format_spec &spec);
+narrow_text narrow_string_text(const char *string, const format_spec &fields);
 
 // The same rules for a string of units.
-wide_text wide_string_text(const zq_wchar *string, const format_spec &spec);
+wide_text wide_string_text(const zq_wchar *string, const format_spec &fields);
 
 // Widens n bytes into units of the same values.
 void widen_bytes(zq_wchar *destination, const char *source, std::size_t n);

@@ -22,7 +22,7 @@ constexpr auto space = sign_mode::sign_space;
 
 struct parsed {
     const char16_t *end;
-    format_spec spec;
+    format_spec fields;
     int next; // the first int left in the argument list afterwards
 };
 
@@ -34,7 +34,7 @@ parsed parse(const char16_t *text, ...) {
     argument_list args;
     va_copy(args.list, ap);
     parsed result{};
-    result.end = parse_directive(text, args, result.spec);
+    result.end = parse_directive(text, args, result.fields);
     result.next = va_arg(args.list, int);
     va_end(args.list);
     va_end(ap);
@@ -143,14 +143,14 @@ TEST(ParseDirective, AcceptedDirectivesCompleteTheRecord) {
         ASSERT_NE(p.end, nullptr);
         EXPECT_EQ(p.end, c.text + std::char_traits<char16_t>::length(c.text));
         EXPECT_EQ(p.next, c.next);
-        EXPECT_EQ(p.spec.justification, c.justification);
-        EXPECT_EQ(p.spec.sign_option, c.sign);
-        EXPECT_EQ(p.spec.precision_given, c.precision_given);
-        EXPECT_EQ(p.spec.alternate_form, c.alternate);
-        EXPECT_EQ(p.spec.argument_size, c.size);
-        EXPECT_EQ(p.spec.conversion, c.conversion);
-        EXPECT_EQ(p.spec.field_width, c.width);
-        EXPECT_EQ(p.spec.precision, c.precision);
+        EXPECT_EQ(p.fields.justification, c.justification);
+        EXPECT_EQ(p.fields.sign_option, c.sign);
+        EXPECT_EQ(p.fields.precision_given, c.precision_given);
+        EXPECT_EQ(p.fields.alternate_form, c.alternate);
+        EXPECT_EQ(p.fields.argument_size, c.size);
+        EXPECT_EQ(p.fields.conversion, c.conversion);
+        EXPECT_EQ(p.fields.field_width, c.width);
+        EXPECT_EQ(p.fields.precision, c.precision);
     }
 }
 

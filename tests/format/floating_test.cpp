@@ -236,12 +236,12 @@ TEST(FloatingFormat, TextSitsAtTheEndOfTheConversionBuffer) {
         zq_wchar buffer[zq::conversion_buffer_units + 8];
         std::fill(std::begin(buffer), std::end(buffer), guard);
         zq_wchar *const end = buffer + 4 + zq::conversion_buffer_units;
-        zq::format_spec spec{};
-        spec.justification = zq::justify_mode::justify_right;
-        spec.conversion = c.conversion;
-        spec.precision = c.precision;
-        spec.precision_given = 1;
-        zq_wchar *first = zq::format_floating(c.value, end, spec);
+        zq::format_spec fields{};
+        fields.justification = zq::justify_mode::justify_right;
+        fields.conversion = c.conversion;
+        fields.precision = c.precision;
+        fields.precision_given = 1;
+        zq_wchar *first = zq::format_floating(c.value, end, fields);
         for (zq_wchar *p = buffer; p < (first ? first : end); p++) ASSERT_EQ(*p, guard);
         for (zq_wchar *p = end; p < std::end(buffer); p++) ASSERT_EQ(*p, guard);
         if (c.expected.empty()) {

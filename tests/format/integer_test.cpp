@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "directive_fields.hpp"
 #include "format/integer.hpp"
 #include "format_check.hpp"
-#include "spec_of.hpp"
 
 using namespace zq;
 using format_check::show;
@@ -23,11 +23,11 @@ constexpr char16_t unwritten = 0xBEEF;
 // that it wrote exactly its text and the 0 at the end. Returns the text, or
 // "<null>" when the converter refused.
 template <typename Converter, typename Value>
-std::u16string convert(Converter converter, Value value, const format_spec &spec) {
+std::u16string convert(Converter converter, Value value, const format_spec &fields) {
     zq_wchar buffer[conversion_buffer_units];
     for (auto &u : buffer) u = unwritten;
     zq_wchar *const end = buffer + conversion_buffer_units;
-    const zq_wchar *text = converter(value, end, spec);
+    const zq_wchar *text = converter(value, end, fields);
     EXPECT_EQ(end[-1], 0);
     if (!text) return u"<null>";
     EXPECT_GE(text, buffer);
@@ -38,10 +38,10 @@ std::u16string convert(Converter converter, Value value, const format_spec &spec
 }
 
 std::u16string text32(const char16_t *directive, std::uint32_t value) {
-    return convert(long2str, value, spec_of(directive));
+    return convert(long2str, value, fields_of(directive));
 }
 std::u16string text64(const char16_t *directive, std::uint64_t value) {
-    return convert(longlong2str, value, spec_of(directive));
+    return convert(longlong2str, value, fields_of(directive));
 }
 
 struct case32 {
@@ -164,25 +164,25 @@ TEST(IntegerText, LimitOf509) {
 
 // The sum is taken without wrapping.
 TEST(IntegerText, HugePrecisionFailsForEveryValue) {
-    format_spec spec = spec_of(u"d");
-    spec.precision = INT_MAX;
-    EXPECT_EQ(convert(long2str, 0u, spec), u"<null>");
-    EXPECT_EQ(convert(long2str, 0xFFFFFFFFu, spec), u"<null>");
-    EXPECT_EQ(convert(longlong2str, 0xFFFFFFFFFFFFFFFFu, spec), u"<null>");
-    spec.precision = INT_MAX - 1;
-    EXPECT_EQ(convert(longlong2str, 1u, spec), u"<null>");
+    format_spec fields = fields_of(u"d");
+    fields.precision = INT_MAX;
+    EXPECT_EQ(convert(long2str, 0u, fields), u"<null>");
+    EXPECT_EQ(convert(long2str, 0xFFFFFFFFu, fields), u"<null>");
+    EXPECT_EQ(convert(longlong2str, 0xFFFFFFFFFFFFFFFFu, fields), u"<null>");
+    fields.precision = INT_MAX - 1;
+    EXPECT_EQ(convert(longlong2str, 1u, fields), u"<null>");
 }
 
 // Records the parser never produces still follow the steps.
 TEST(IntegerText, ZeroFillReplacesAnyPrecision) {
-    format_spec spec = spec_of(u"05d");
-    spec.precision = 0;
-    EXPECT_EQ(convert(long2str, 0u, spec), u""); // the empty text comes first
-    spec.precision = 300;
-    EXPECT_EQ(convert(long2str, 3u, spec), u"00003");
-    spec.field_width = 0;
-    spec.sign_option = sign_mode::sign_space;
-    EXPECT_EQ(convert(long2str, 3u, spec), u" 3");
+    format_spec fields = fields_of(u"05d");
+    fields.precision = 0;
+    EXPECT_EQ(convert(long2str, 0u, fields), u""); // the empty text comes first
+    fields.precision = 300;
+    EXPECT_EQ(convert(long2str, 3u, fields), u"00003");
+    fields.field_width = 0;
+    fields.sign_option = sign_mode::sign_space;
+    EXPECT_EQ(convert(long2str, 3u, fields), u" 3");
 }
 
 // Decimal digits go out two at a time: every value up to 1,000, and each

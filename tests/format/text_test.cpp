@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 #include <libwchar.h>
 
+#include "directive_fields.hpp"
 #include "format/text.hpp"
 #include "format_check.hpp"
-#include "spec_of.hpp"
 
 using format_check::formats;
 
@@ -198,40 +198,40 @@ TEST(FormatString, ReadNothingBeyondTheCountedText) {
 
 TEST(FormatTextPieces, NarrowExtent) {
     const char bytes[] = "\x05hello";
-    auto text = zq::narrow_string_text(bytes, spec_of(u"#s"));
+    auto text = zq::narrow_string_text(bytes, fields_of(u"#s"));
     EXPECT_EQ(text.bytes, bytes + 1);
     EXPECT_EQ(text.count, 5u);
-    text = zq::narrow_string_text(bytes, spec_of(u"#.3s"));
+    text = zq::narrow_string_text(bytes, fields_of(u"#.3s"));
     EXPECT_EQ(text.count, 3u);
-    text = zq::narrow_string_text(bytes, spec_of(u".3s"));
+    text = zq::narrow_string_text(bytes, fields_of(u".3s"));
     EXPECT_EQ(text.bytes, bytes);
     EXPECT_EQ(text.count, 3u);
-    text = zq::narrow_string_text(bytes, spec_of(u".30s"));
+    text = zq::narrow_string_text(bytes, fields_of(u".30s"));
     EXPECT_EQ(text.count, 6u);
-    text = zq::narrow_string_text(bytes, spec_of(u"s"));
+    text = zq::narrow_string_text(bytes, fields_of(u"s"));
     EXPECT_EQ(text.count, 6u);
-    text = zq::narrow_string_text(nullptr, spec_of(u"s"));
+    text = zq::narrow_string_text(nullptr, fields_of(u"s"));
     EXPECT_EQ(text.count, 0u);
-    text = zq::narrow_string_text(nullptr, spec_of(u"#s"));
+    text = zq::narrow_string_text(nullptr, fields_of(u"#s"));
     EXPECT_EQ(text.count, 0u);
     const char zero_inside[] = "\x04"
                                "ab\0c";
-    text = zq::narrow_string_text(zero_inside, spec_of(u"#s"));
+    text = zq::narrow_string_text(zero_inside, fields_of(u"#s"));
     EXPECT_EQ(text.bytes, zero_inside + 1);
     EXPECT_EQ(text.count, 2u);
 }
 
 TEST(FormatTextPieces, WideExtent) {
     const zq_wchar units[] = u"\x0105hello";
-    auto text = zq::wide_string_text(units, spec_of(u"#ls"));
+    auto text = zq::wide_string_text(units, fields_of(u"#ls"));
     EXPECT_EQ(text.units, units + 1);
     EXPECT_EQ(text.length, 5u);
-    text = zq::wide_string_text(units, spec_of(u".4ls"));
+    text = zq::wide_string_text(units, fields_of(u".4ls"));
     EXPECT_EQ(text.units, units);
     EXPECT_EQ(text.length, 4u);
-    text = zq::wide_string_text(units, spec_of(u"ls"));
+    text = zq::wide_string_text(units, fields_of(u"ls"));
     EXPECT_EQ(text.length, 6u);
-    text = zq::wide_string_text(nullptr, spec_of(u"#.4ls"));
+    text = zq::wide_string_text(nullptr, fields_of(u"#.4ls"));
     EXPECT_EQ(text.length, 0u);
 }
 
