@@ -344,14 +344,22 @@ class FormatHugeString : public testing::Test {
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         ASSERT_NE(area_, MAP_FAILED);
         auto *at = static_cast<char *>(area_);
-        for (std::size_t done = 0; done < length; done += chunk) {
-            // The last mapping carries the zero page after the chunk: the 0.
-            const std::size_t size =
-                done + chunk < length ? chunk : chunk + static_cast<std::size_t>(page);
-            ASSERT_NE(mmap(at + done, size, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0), MAP_FAILED);
-        }
+        ASSERT_TRUE(map_again(at, length - chunk, fd, PROT_READ));
+        // The last mapping carries the zero page after the chunk: the 0.
+        ASSERT_NE(mmap(at + length - chunk, chunk + static_cast<std::size_t>(page), PROT_READ,
+                       MAP_SHARED | MAP_FIXED, fd, 0),
+                  MAP_FAILED);
         close(fd);
         text_ = at;
+    }
+
+    // Maps the first chunk of fd at `at` again and again, over extent bytes
+    // (a multiple of chunk).
+    static bool map_again(char *at, std::size_t extent, int fd, int protection) {
+        for (std::size_t done = 0; done < extent; done += chunk)
+            if (mmap(at + done, chunk, protection, MAP_SHARED | MAP_FIXED, fd, 0) == MAP_FAILED)
+                return false;
+        return true;
     }
 
     void TearDown() override {
@@ -376,9 +384,9 @@ TEST_F(FormatHugeString, FieldPastIntMaxStillFillsTheBuffer) {
 
 // With room for all of it, an output longer than INT_MAX units is stored
 // whole and answers -1, and the 0 follows it, not at the buffer's last place:
-// the units in between were never written. The destination holds 2^31 + 100 units; all
-// but its last 2 MiB are one shared 2 MiB chunk mapped again and again, so
-// that it costs 4 MiB of memory.
+// the units in between were never written. The destination holds 2^31 + 100
+// units; all but its last 2 MiB are one shared 2 MiB chunk mapped again and
+// again, so that it costs 4 MiB of memory.
 TEST_F(FormatHugeString, TotalPastIntMaxEndsWithTheUnitsStored) {
     const std::size_t capacity = length + 100,
                       page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
@@ -391,9 +399,7 @@ TEST_F(FormatHugeString, TotalPastIntMaxEndsWithTheUnitsStored) {
     const int fd = memfd_create("huge-destination", 0);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(ftruncate(fd, static_cast<off_t>(chunk)), 0);
-    for (std::size_t done = 0; done < shared; done += chunk)
-        ASSERT_NE(mmap(at + done, chunk, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED, fd, 0),
-                  MAP_FAILED);
+    ASSERT_TRUE(map_again(at, shared, fd, PROT_READ | PROT_WRITE));
     close(fd);
     ASSERT_NE(mmap(at + shared, bytes - shared, PROT_READ | PROT_WRITE,
                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0),
