@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Reliability checks that .ci/run adds to the plain and sanitizer runs: the
 # thread tests under ThreadSanitizer, each fuzz target for a short fixed time
 # (fuzz/README.md has the longer runs), and valgrind's memcheck over every

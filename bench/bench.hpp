@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared pieces of the benchmark programs: fixed-seed data and registration.
 #pragma once
 

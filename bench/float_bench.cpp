@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Floating output: zq_swprintf against glibc's swprintf and std::to_chars on
 // the same fixed-seed doubles, of every magnitude and everyday ones.
 #include <charconv>

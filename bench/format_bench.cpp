@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Formatted output of integers and a narrow string: zq_swprintf against
 // glibc's swprintf, ICU's u_snprintf and, for the integers, std::to_chars.
 #include <charconv>

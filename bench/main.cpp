@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs every registered case and ends with one table: for each workload, zq's
 // time and each peer's time divided by it (above 1.00 means zq is faster).
 // With --benchmark_repetitions the medians are used.

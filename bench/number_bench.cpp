@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Integer parsing of everyday decimal numbers: zq_wcstol against glibc's
 // wcstol on the same text as wchar_t and std::from_chars on it as bytes.
 #include <charconv>

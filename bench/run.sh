@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Builds the benchmark suite (release) and runs every case; the last table
 # gives each peer's median time over zq's.  Extra arguments go to the
 # program, e.g. --benchmark_filter=wcslen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Strings, blocks, classes and narrow text: zq against ICU and glibc's wide
 // functions on the same units.  Each workload puts what is sought at the
 // end, so every function walks the whole text.

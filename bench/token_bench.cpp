@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tokenizer over a 4,096-unit line of short tokens, per token.
 #include <cstring>
 #include <cwchar>

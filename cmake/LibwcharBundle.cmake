@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # libwchar_bundle_host(<target> [LIBRARY <library-target>] [DIRECTORY <dir>])
 #
 # Lays out <target> as a host bundle that carries libwchar with it:

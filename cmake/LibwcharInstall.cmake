@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation, the CMake package, the pkg-config file and the binary packages.
 #
 #   <prefix>/include/libwchar.h

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warning set for everything the project compiles; CI turns them into errors
 # through CMAKE_COMPILE_WARNING_AS_ERROR in the presets.
 add_library(libwchar_warnings INTERFACE)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* A minimal host application: it carries libwchar in its bundle
  * (bin/wchar-host, Frameworks/libwchar.so.1) and reports which copy of the
  * library it loaded, so the bundle can be checked after it is moved. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zq_swprintf with a format taken from the input.
 //
 // Every argument is valid for any directive: the pointer arguments all point

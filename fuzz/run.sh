@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets and runs each one for a fixed time: every target of
 # the fuzz preset (AddressSanitizer), then the string target of the
 # fuzz-vector preset, which runs the vector scans.

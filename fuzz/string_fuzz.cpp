@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string, block, class and case functions against plain loops that do the
 // same job.  Every string and block lives in a heap array of exactly the
 // extent the function may read or write, so AddressSanitizer reports any

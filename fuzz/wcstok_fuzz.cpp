@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zq_wcstok over random strings and delimiter sets, two tokenizations
 // interleaved with their own save pointers.  Each call is checked against
 // what the caller can see: the token returned, the one unit stored over the

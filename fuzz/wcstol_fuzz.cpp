@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zq_wcstol and zq_wtoi against a model of the number rules written here in
 // the plain way: skip white space, take a sign, settle the base and its
 // prefix, read the digits into a wide magnitude, then clamp to 32 bits.  The

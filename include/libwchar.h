@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* libwchar: standard wide-character routines on 16-bit code units.
  *
  * Every unit is one character; strings end at the unit 0.  No function

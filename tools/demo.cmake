@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The demo: a few runs of zq-printf from its bundle, each shown as a shell
 # command before its output.
 #   cmake -DZQ_PRINTF=<bundle>/bin/zq-printf -P demo.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zq-printf: prints its arguments under the control of FORMAT, as printf(1)
 // does, with libwchar doing the formatting.
 //

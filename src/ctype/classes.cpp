@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Character classes and case maps; every value above 127 has no class and
 // no other case.
 #include <libwchar.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The class table and the case maps of the values 0 to 127.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounding of printable records and the digits of a double.
 #include "decimal/decimal.hpp"
 

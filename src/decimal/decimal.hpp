@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decimal records of at most 32 digits: building, multiplying and rounding
 // them, and the digits of a double.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "decimal/power_table.hpp"
 
 namespace zq {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The records of 2 to the e for every exponent a double can need, as
 // __two_exp makes them, built at compile time and kept as limbs of eight
 // digits, the form in which they are multiplied.

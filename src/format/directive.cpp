@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The directive parser: flags, width, precision, length modifier and
 // conversion, with the defaults that depend on the conversion.
 #include "format/directive.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing one conversion directive into a format_spec.
 #pragma once
 

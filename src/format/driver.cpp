@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zq_vswprintf: walks the format, converts each directive and writes the
 // fields through the bounded sink.
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The e, E, f, F, g and G conversions: 32 digits from the decimal engine,
 // rounded to the precision, laid out as narrow text and widened into the
 // conversion buffer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The e, E, f, F, g and G conversions.
 #pragma once
 

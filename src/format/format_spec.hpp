@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One parsed conversion directive.
 #pragma once
 

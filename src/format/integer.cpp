@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Integer text, built from the end of the conversion buffer towards its start.
 #include "format/integer.hpp"
 

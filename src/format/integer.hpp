@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text of the integer conversions d, i, o, u, x and X.
 #pragma once
 

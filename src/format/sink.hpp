@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bounded output buffer of one formatting call.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text of the character and string conversions c, lc, s and ls.
 #pragma once
 

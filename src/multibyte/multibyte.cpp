@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Narrow text to units: one byte per character, zero-extended.
 #include <cstdint>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The unsigned scanner: an optionally signed integer in base 2 to 36 (or 0,
 // taken from the prefix), read one unit at a time from a character source.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signed conversions: the scanner over the caller's string, then the
 // 32-bit range rules.
 #include <cerrno>

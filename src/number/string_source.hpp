@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character source over a 0-terminated string, and the protocol every
 // source of the scanner follows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exact and case-insensitive comparison of strings.
 #include <libwchar.h>
 

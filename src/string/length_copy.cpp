@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Length, copy and concatenation of strings.
 #include <cstring>
 

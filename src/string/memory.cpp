@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Blocks of units, in which 0 is an ordinary unit.
 #include <cstring>
 

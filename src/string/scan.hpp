@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string scans in their versions: the plain loops, which are the
 // reference and the only path off x86-64 and in sanitizer builds, and the
 // SSE2 and AVX2 versions that the exported names resolve to on x86-64.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string scans in 32-byte blocks: AVX2, compiled with -mavx2 and reached
 // only through the ifunc resolvers once the CPU has been seen to run it.
 #include "string/scan.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string scans in 16-byte blocks: SSE2, which every x86-64 CPU has.
 #include "string/scan.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vector scans, written once over a block type `V` (16 or 32 bytes):
 // included by scan_sse2.cpp and scan_avx2.cpp, each compiled for its own
 // instruction set. Everything here has internal linkage, so the two copies

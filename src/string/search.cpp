@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Searching strings for a unit or a string.
 #include <libwchar.h>
 

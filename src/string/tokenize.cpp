@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splitting a string into tokens at runs of delimiter units.
 #include <cstdint>
 #include <cstring>

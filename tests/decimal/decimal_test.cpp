@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "decimal/decimal.hpp"
 
 #include <cmath>

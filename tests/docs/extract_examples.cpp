@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the examples of docs/reference.md into C++ for reference_examples_test.cpp,
 // so that every example the reference shows is compiled and run as it stands.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs every example of docs/reference.md through the library and compares the
 // result with what the reference shows.  The examples themselves come from
 // reference_examples.inc, which extract_examples writes from the reference at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The format_spec of a directive that takes no '*' values, from its text
 // after the '%'.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The directive parser: flags, '*' values, limits, modifiers and the
 // completion of the record for each conversion.
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zq_swprintf and zq_vswprintf: literal text, fields, the arguments of each
 // size, the count, the finishing rules and the limits of the total.
 #include <climits>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "format/floating.hpp"
 
 #include <cmath>

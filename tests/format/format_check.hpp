@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs zq_swprintf into buffers with guard units on both sides and checks
 // every unit against the rules for a given capacity.
 #pragma once

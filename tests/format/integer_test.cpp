@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // long2str and longlong2str: the text of every integer conversion, built
 // backwards from the end of the buffer, and the 509 limit.
 #include <climits>

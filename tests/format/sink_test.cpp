@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // __wStringWrite: bounded appends that drop what does not fit.
 #include <string>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The percent, character and string conversions, narrow and wide.
 #include <sys/mman.h>
 #include <unistd.h>

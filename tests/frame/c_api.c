@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The public header compiled as C11: every function called from C through
  * the shared library. */
 #include <libwchar.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks of the built shared library as a loader sees it.
 #   check_library.sh exports  <libwchar.so>
 #   check_library.sh needs    <libwchar.so>

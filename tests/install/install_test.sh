@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The library as a user gets it: installed, found, bundled and packaged.
 #   install_test.sh install   <build dir> <prefix> <libdir>
 #   install_test.sh cmake     <prefix> <work dir> <libdir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zq_mbtowc and zq_mbstowcs: one byte per character, zero-extended.
 #include <cstdint>
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string source's actions and the unsigned scanner over it and over
 // other sources.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zq_wcstol and zq_wtoi: results, end positions and errno.
 #include <cerrno>
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library against the C library's wide functions in the C locale, on
 // seeded random inputs, wherever the two are meant to agree.  The units are
 // widened to wchar_t for the C library; each place where the two differ by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every function reads and writes exactly its stated extent: sources end and
 // destinations stop right at an inaccessible page, so one unit too far is a
 // fault, not a silent overrun.

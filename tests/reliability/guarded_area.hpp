@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory that ends, and begins, at an inaccessible page: a read or write one
 // unit past either edge faults at once.
 #pragma once

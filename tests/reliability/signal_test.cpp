@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // zq_swprintf called from a signal handler, also one that interrupts the
 // program in the middle of its own zq_swprintf calls, gives the text it gives
 // outside: the library takes no lock, allocates nothing and keeps no state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Many threads format, parse, tokenize and widen at once; every result must
 // be the one the same call gives when made alone.  Run under ThreadSanitizer
 // as well (the tsan preset), which reports any shared state the library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A destination between guard units, to see exactly which units a call wrote.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every version of the scans (the plain loops, the SSE2 and AVX2 versions
 // where this CPU runs them, and the exported names) over every length up to
 // a little past two lines, every start within a 64-byte line, a hit at every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end tests of zq-printf: the bundle is copied to a fresh temporary
 // folder and the tool runs from there, without LD_LIBRARY_PATH, so each case
 // also shows that it finds the library in its own bundle.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* A host run from its bundle; it reports the library file it loaded. */
 #define _GNU_SOURCE
 #include <dlfcn.h>

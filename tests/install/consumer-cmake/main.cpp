@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Uses the installed header and library, and says which library file it
 // loaded, so the test can tell the installed copy from the build tree's.
 #include <dlfcn.h>

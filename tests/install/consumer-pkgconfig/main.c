@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* Built by hand with the flags of `pkg-config --cflags --libs libwchar`. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
