@@ -52,6 +52,20 @@ expect_output() {
     [ "$2" = "$3" ] || fail "$1 printed '$2', expected '$3'"
 }
 
+# expect_installed_bundle <build dir> <prefix> <host>: `cmake --install` lays out
+# exactly the host and the library; moved elsewhere, the host loads that copy.
+expect_installed_bundle() {
+    local build=$1 prefix=$2 host=$3 files out
+    rm -rf "$prefix" "$prefix.moved"
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+    files=$(cd "$prefix" && find . -type f -o -type l | sort | tr '\n' ' ')
+    expect_output "the installed bundle's files" "$files" "./Frameworks/libwchar.so.1 ./bin/$host "
+    mv "$prefix" "$prefix.moved"
+    out=$(run "$prefix.moved/bin/$host")
+    expect_loaded "$out" "$prefix.moved/Frameworks/libwchar.so.1"
+    echo "$out" | head -1
+}
+
 # expect_loaded <program output> <library file it must have loaded>
 expect_loaded() {
     local loaded
@@ -141,11 +155,14 @@ bundle)
     [ "$runpath" = '$ORIGIN/../Frameworks' ] || fail "RUNPATH is '$runpath'"
     [ -f "$bundle/Frameworks/libwchar.so.1" ] || fail "no Frameworks/libwchar.so.1 in the bundle"
     # Moved elsewhere, the host must load its own copy.
-    mv "$bundle" "$work/Moved"
+    cp -R "$bundle" "$work/Moved"
     out=$(run "$work/Moved/bin/myhost")
     expect_output "host" "$(echo "$out" | head -1)" "6"
     expect_loaded "$out" "$work/Moved/Frameworks/libwchar.so.1"
     echo "bundle: moved host loaded $(realpath "$work/Moved/Frameworks/libwchar.so.1")"
+    first=$(expect_installed_bundle "$work/build" "$work/installed" myhost)
+    expect_output "installed host" "$first" "6"
+    echo "bundle: installed and moved, the host loaded its own Frameworks/libwchar.so.1"
     ;;
 tool)
     prefix=$1 libdir=$2
@@ -220,15 +237,12 @@ subproject)
     leaked=$(cd "$work/build" && find . \( -name bundle -o -name 'CPack*Config.cmake' \
         -o -name compile_commands.json -o -name zq-printf -o -name wchar-host \) -print)
     [ -z "$leaked" ] || fail "the library left in the host's build: $leaked"
-    # The host installs what it asks for, and none of the library's files.
-    cmake --install "$work/build" --prefix "$work/prefix" >/dev/null
-    installed=""
-    [ ! -d "$work/prefix" ] || installed=$(cd "$work/prefix" && find . -type f -o -type l)
-    [ -z "$installed" ] || fail "the host's install holds files of the library: $installed"
-
     out=$(run "$work/build/HostApp/bin/memory_test")
     expect_output "host" "$(echo "$out" | head -1)" "42 3"
     expect_loaded "$out" "$work/build/HostApp/Frameworks/libwchar.so.1"
+    # The host installs its bundle, and none of the library's own files.
+    first=$(expect_installed_bundle "$work/build" "$work/prefix" memory_test)
+    expect_output "installed host" "$first" "42 3"
     echo "subproject ($how): the host sees only: $targets; its tests: $tests"
     ;;
 toplevel)
