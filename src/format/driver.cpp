@@ -9,6 +9,7 @@
 #include "format/integer.hpp"
 #include "format/sink.hpp"
 #include "format/text.hpp"
+#include "string/scan.hpp"
 
 using namespace zq;
 
@@ -229,9 +230,9 @@ void run(output &out, const zq_wchar *p, argument_list &args) {
     zq_wchar buffer[conversion_buffer_units];
     while (*p) {
         // A directive often follows the last at once.
-        const zq_wchar *percent = *p == u'%' ? p : zq_wcschr(p, u'%');
+        const zq_wchar *percent = *p == u'%' ? p : zq::wcschr(p, u'%');
         if (!percent) {
-            write_literal(out, p, zq_wcslen(p));
+            write_literal(out, p, zq::wcslen(p));
             return;
         }
         if (percent != p && !write_literal(out, p, static_cast<std::size_t>(percent - p))) return;
@@ -240,7 +241,7 @@ void run(output &out, const zq_wchar *p, argument_list &args) {
         const outcome result = next ? convert(out, fields, next, args, buffer) : outcome::invalid;
         if (result == outcome::invalid) {
             // The rest of the format, from this '%', goes out as it stands.
-            write_literal(out, percent, zq_wcslen(percent));
+            write_literal(out, percent, zq::wcslen(percent));
             return;
         }
         if (result == outcome::stopped) return;
