@@ -9,6 +9,7 @@
 #include "format/integer.hpp"
 #include "format/sink.hpp"
 #include "format/text.hpp"
+#include "string/scan.hpp"
 
 using namespace zq;
 
@@ -225,8 +226,8 @@ void run(output &out, const zq_wchar *p, argument_list &args) {
     zq_wchar buffer[conversion_buffer_units];
     while (*p && !stopped(out)) {
         if (*p != u'%') {
-            const zq_wchar *percent = zq_wcschr(p, u'%');
-            const std::size_t n = percent ? static_cast<std::size_t>(percent - p) : zq_wcslen(p);
+            const zq_wchar *percent = zq::wcschr(p, u'%');
+            const std::size_t n = percent ? static_cast<std::size_t>(percent - p) : zq::wcslen(p);
             write_literal(out, p, n);
             p += n;
             continue;
@@ -235,7 +236,7 @@ void run(output &out, const zq_wchar *p, argument_list &args) {
         const zq_wchar *next = parse_directive(p + 1, args, fields);
         if (!next || !convert(out, fields, args, buffer)) {
             // The rest of the format, from this '%', goes out as it stands.
-            write_literal(out, p, zq_wcslen(p));
+            write_literal(out, p, zq::wcslen(p));
             return;
         }
         p = next;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "decimal/decimal.hpp"
+#include "string/scan.hpp"
 
 namespace zq {
 namespace {
@@ -46,7 +47,7 @@ zq_wchar *put_special(value_class kind, bool negative, zq_wchar *buffer_end, zq_
         text = negative ? u"-INF" : u"INF";
     else
         text = negative ? u"-inf" : u"inf";
-    zq_wchar *first = buffer_end - 1 - zq_wcslen(text);
+    zq_wchar *first = buffer_end - 1 - zq::wcslen(text);
     zq_wcscpy(first, text);
     return first;
 }
