@@ -8,7 +8,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target libwchar-bench
+cmake --build --preset bench --target libwchar_bench
 exec build/bench/bench/libwchar-bench --benchmark_repetitions=5 \
     --benchmark_enable_random_interleaving=true \
     --benchmark_report_aggregates_only=true "$@"
