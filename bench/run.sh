@@ -6,6 +6,6 @@
 set -eu
 cd "$(dirname "$0")/.."
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target libwchar-bench
+cmake --build --preset bench --target libwchar_bench
 exec build/bench/bench/libwchar-bench --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true "$@"

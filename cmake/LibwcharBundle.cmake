@@ -7,14 +7,14 @@
 # The executable finds the library through a path relative to itself, so the
 # bundle keeps working wherever it is copied.  <dir> defaults to
 # ${CMAKE_BINARY_DIR}/bundle; <library-target> defaults to libwchar::libwchar
-# or, inside this project, wchar.
+# or, inside this project, libwchar.
 function(libwchar_bundle_host target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "LIBRARY;DIRECTORY" "")
   if(NOT arg_LIBRARY)
     if(TARGET libwchar::libwchar)
       set(arg_LIBRARY libwchar::libwchar)
     else()
-      set(arg_LIBRARY wchar)
+      set(arg_LIBRARY libwchar)
     endif()
   endif()
   if(NOT arg_DIRECTORY)
