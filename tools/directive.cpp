@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "directive.hpp"
 
+#include <cctype>
 #include <climits>
 
 namespace zq_printf {
@@ -183,15 +184,17 @@ directive read_directive(std::string_view f, size_t start, const std::function<i
 }
 
 std::string name(const directive &d, std::string_view format) {
+    // The parser stops at a width above the limit, and at a size or flag of
+    // other printf dialects; the name runs on to the letter that would have
+    // been the conversion.
     size_t end = d.end;
-    // For a size or flag of other printf dialects, name it with what follows,
-    // up to the letter that would have been the conversion.
-    if (d.judged == verdict::unknown_conversion && d.conversion != 0 &&
-        std::string_view("'$jztq").find(d.conversion) != std::string_view::npos) {
-        while (end < format.size() && end - d.start < 16) {
-            const char c = format[end++];
-            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) break;
-        }
+    const bool odd = d.judged == verdict::unknown_conversion && d.conversion != 0 &&
+                     std::string_view("'$jztq").find(d.conversion) != std::string_view::npos;
+    if (d.judged == verdict::width_above_limit || odd) {
+        while (end < format.size() &&
+               std::string_view("0123456789.*hlLjztq'$").find(format[end]) != std::string_view::npos)
+            end++;
+        if (end < format.size() && std::isalpha(static_cast<unsigned char>(format[end]))) end++;
     }
     return std::string(format.substr(d.start, end - d.start));
 }
@@ -217,7 +220,7 @@ std::string explain(const directive &d, std::string_view format) {
     case 'j':
     case 'z':
     case 't':
-    case 'q': return "'" + conversion + "' is no size: the sizes are hh h l ll L";
+    case 'q': return "'" + conversion + "' is no conversion, nor a size (those are hh h l ll L)";
     default: return "'" + conversion + "' is no conversion";
     }
 }

@@ -16,6 +16,20 @@ namespace zq_printf {
 
 using zq::size_class;
 
+namespace {
+
+// text with what put in at position at: a size written into a directive.
+std::u16string inserted(const std::u16string &text, size_t at, std::u16string_view what) {
+    std::u16string out;
+    out.reserve(text.size() + what.size());
+    out.append(text, 0, at);
+    out.append(what);
+    out.append(text, at);
+    return out;
+}
+
+} // namespace
+
 int printer::run() {
     // As printf(1): FORMAT is used again while arguments remain, as long as
     // each use takes at least one.
@@ -251,7 +265,7 @@ void printer::integer(const directive &d, std::u16string text, const std::vector
     }
     switch (d.fields.argument_size) {
     case size_class::size_none:
-        text.insert(at, u"ll");
+        text = inserted(text, at, u"ll");
         if (is_signed)
             format(text, stars, static_cast<long long>(signed_argument(d, LLONG_MIN, LLONG_MAX)));
         else
@@ -296,7 +310,7 @@ void printer::character(const directive &d, std::u16string text, const std::vect
         c = 0;
     }
     if (c > 0xFF && d.fields.argument_size != size_class::size_wide)
-        text.insert(d.conversion_at - d.start, u"l");
+        text = inserted(text, d.conversion_at - d.start, u"l");
     format(text, stars, static_cast<int>(c));
 }
 
@@ -349,7 +363,7 @@ void printer::string(const directive &d, std::u16string text, const std::vector<
     }
     if (wide) {
         if (d.fields.argument_size != size_class::size_wide)
-            text.insert(d.conversion_at - d.start, u"l");
+            text = inserted(text, d.conversion_at - d.start, u"l");
         format(text, stars, units.c_str());
     } else {
         format(text, stars, narrow.c_str());
