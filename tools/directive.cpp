@@ -96,8 +96,14 @@ directive read_directive(std::string_view f, size_t start, const std::function<i
     directive d;
     d.start = start;
     zq::format_spec &s = d.fields;
-    s = {justify_mode::justify_right, sign_mode::sign_minus_only, 0, 0, size_class::size_none,
-         0, 0, 0};
+    s = {justify_mode::justify_right,
+         sign_mode::sign_minus_only,
+         0,
+         0,
+         size_class::size_none,
+         0,
+         0,
+         0};
     size_t i = start + 1;
     auto at = [&](size_t k) { return k < f.size() ? f[k] : '\0'; };
     auto stop = [&](verdict v) {
@@ -189,10 +195,10 @@ std::string name(const directive &d, std::string_view format) {
     // been the conversion.
     size_t end = d.end;
     const bool odd = d.judged == verdict::unknown_conversion && d.conversion != 0 &&
-                     std::string_view("'$jztq").find(d.conversion) != std::string_view::npos;
+                     std::string_view("'$jzt").find(d.conversion) != std::string_view::npos;
     if (d.judged == verdict::width_above_limit || odd) {
-        while (end < format.size() &&
-               std::string_view("0123456789.*hlLjztq'$").find(format[end]) != std::string_view::npos)
+        while (end < format.size() && std::string_view("0123456789.*hlLjztq'$").find(format[end]) !=
+                                          std::string_view::npos)
             end++;
         if (end < format.size() && std::isalpha(static_cast<unsigned char>(format[end]))) end++;
     }

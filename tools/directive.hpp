@@ -22,16 +22,16 @@ enum class verdict {
 };
 
 struct directive {
-    size_t start = 0;   // the '%' in FORMAT
-    size_t end = 0;     // just after the conversion character, or where parsing stopped
+    size_t start = 0;         // the '%' in FORMAT
+    size_t end = 0;           // just after the conversion character, or where parsing stopped
     size_t conversion_at = 0; // where the conversion character is, or FORMAT's end
     char conversion = 0;      // 0 when FORMAT ended first
     verdict judged = verdict::valid;
     bool width_star = false;
     bool precision_star = false;
-    std::int32_t width = 0;   // as read, before the limit; a '*' value's magnitude
+    std::int32_t width = 0; // as read, before the limit; a '*' value's magnitude
     zq::size_class size = zq::size_class::size_none; // the size as written
-    zq::format_spec fields{}; // complete when valid
+    zq::format_spec fields{};                        // complete when valid
 
     // FORMAT from the '%' through the conversion character.
     std::string_view text(std::string_view format) const {

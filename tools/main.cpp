@@ -43,7 +43,13 @@ Directives: %[flags][width][.precision][size]conversion
   A directive that is invalid, or whose value the library refuses, prints with
   the rest of FORMAT as it stands, and the run ends there.
 
-Exit status: 0, or 1 after an invalid directive, a bad escape in FORMAT, a
+Where it differs from coreutils printf: floating values are doubles, and NaN
+prints as NaN; widths and precisions count 16-bit units, not bytes; %c takes
+a character, not a byte; a size in FORMAT keeps its meaning; %#x of 0 is 0x0;
+%b takes a field, within which a \0 of its argument ends the text; %q, %zd,
+%'d and %1$s are refused.
+
+Exit status: 0, or 1 after a refused directive, a bad escape in FORMAT, a
 bad argument or a write error.  A bad argument is named on standard error
 and counts as what could be read of it (0 when nothing could), and the run
 goes on.

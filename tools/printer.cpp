@@ -132,7 +132,7 @@ size_t printer::convert(size_t start) {
         d.fields = s.fields;
     }
     if (d.judged != verdict::valid) {
-        refuse(d, stars, explain(d, format_));
+        reject(d, stars);
         return format_.size();
     }
 
@@ -164,35 +164,24 @@ size_t printer::convert(size_t start) {
     case 'c': character(d, text, stars); break;
     case 's':
     case 'b': string(d, text, stars); break;
-    case 'n': refuse(d, stars, "%n is not supported: it would store a count"); break;
+    case 'n':
+        refuse(d, to_units(decode_utf8(d.text(format_))),
+               "%n is not supported: it would store a count");
+        break;
     }
     current_ = nullptr;
     return stopped_ ? format_.size() : d.end;
 }
 
-// What the library makes of a directive it refuses: the directive itself,
-// then the rest of FORMAT, as literal text.  The library never sees FORMAT's
+// A refused directive and the rest of FORMAT print as literal text, as the
+// library prints them; the run ends there.  The library never sees FORMAT's
 // escapes: one right after the '%' could spell a directive it would take
 // ("%\x64"), so a backslash in the place of the conversion begins the rest.
-void printer::refuse(const directive &d, const std::vector<int> &stars,
-                     const std::string &reason) {
-    const size_t end = d.conversion == '\\' ? d.conversion_at : d.end;
-    const std::u16string head = to_units(decode_utf8(format_.substr(d.start, end - d.start)));
-    std::u16string buffer;
-    for (size_t capacity = head.size() + 1;; capacity *= 2) {
-        buffer.resize(capacity);
-        const int result =
-            stars.empty()       ? zq_swprintf(buffer.data(), capacity, head.c_str())
-            : stars.size() == 1 ? zq_swprintf(buffer.data(), capacity, head.c_str(), stars[0])
-                                : zq_swprintf(buffer.data(), capacity, head.c_str(), stars[0],
-                                              stars[1]);
-        if (result >= 0) {
-            out_.put(std::u16string_view(buffer.data(), static_cast<size_t>(result)));
-            break;
-        }
-    }
+// head is what the library printed of the directive itself.
+void printer::refuse(const directive &d, std::u16string_view head, const std::string &reason) {
+    out_.put(head);
     std::string text;
-    for (size_t pos = end; pos < format_.size();) {
+    for (size_t pos = d.conversion == '\\' ? d.conversion_at : d.end; pos < format_.size();) {
         if (format_[pos] != '\\') {
             text += format_[pos++];
             continue;
@@ -210,6 +199,27 @@ void printer::refuse(const directive &d, const std::vector<int> &stars,
     out_.put_bytes(text);
     fail(name_ + ": " + reason);
     stopped_ = true;
+}
+
+// A directive that the library's parser rejects: the library prints it as it
+// stands, having taken only its '*' values.
+void printer::reject(const directive &d, const std::vector<int> &stars) {
+    const size_t end = d.conversion == '\\' ? d.conversion_at : d.end;
+    const std::u16string head = to_units(decode_utf8(format_.substr(d.start, end - d.start)));
+    std::u16string buffer;
+    for (size_t capacity = head.size() + 1;; capacity *= 2) {
+        buffer.resize(capacity);
+        const int result =
+            stars.empty() ? zq_swprintf(buffer.data(), capacity, head.c_str())
+            : stars.size() == 1
+                ? zq_swprintf(buffer.data(), capacity, head.c_str(), stars[0])
+                : zq_swprintf(buffer.data(), capacity, head.c_str(), stars[0], stars[1]);
+        if (result >= 0) {
+            refuse(d, std::u16string_view(buffer.data(), static_cast<size_t>(result)),
+                   explain(d, format_));
+            return;
+        }
+    }
 }
 
 // Why the library would not convert a valid directive's value.
@@ -306,8 +316,16 @@ void printer::character(const directive &d, std::u16string text, const std::vect
     if (c > 0xFFFF) {
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-        fail(quote(a) + ": " + code + " is beyond the one 16-bit unit of %c and %lc (%s prints it)");
-        c = 0;
+        fail(quote(a) + ": " + code +
+             " is beyond the one 16-bit unit of %c and %lc (%s prints it)");
+        // Nothing in its place, padded as the directive says: %lc of 0
+        // would print a 0 unit.
+        text[d.conversion_at - d.start] = u's';
+        if (d.fields.argument_size == size_class::size_wide)
+            format(text, stars, u"");
+        else
+            format(text, stars, "");
+        return;
     }
     if (c > 0xFF && d.fields.argument_size != size_class::size_wide)
         text = inserted(text, d.conversion_at - d.start, u"l");
@@ -361,12 +379,26 @@ void printer::string(const directive &d, std::u16string text, const std::vector<
             narrow[0] = static_cast<char>(after);
         }
     }
-    if (wide) {
-        if (d.fields.argument_size != size_class::size_wide)
-            text = inserted(text, d.conversion_at - d.start, u"l");
-        format(text, stars, units.c_str());
-    } else {
-        format(text, stars, narrow.c_str());
+    if (wide && d.fields.argument_size != size_class::size_wide)
+        text = inserted(text, d.conversion_at - d.start, u"l");
+    // The library's strings end at a 0, which a %b argument can spell: with
+    // no field to lay out, the pieces between the 0s go out one by one.
+    const bool plain =
+        d.fields.field_width == 0 && !d.fields.precision_given && !d.fields.alternate_form;
+    for (size_t from = 0;;) {
+        const size_t zero = plain ? narrow.find('\0', from) : std::string::npos;
+        if (wide) {
+            const size_t unit_zero = plain ? units.find(u'\0', from) : std::u16string::npos;
+            if (!format(text, stars, units.substr(from, unit_zero - from).c_str())) return;
+            if (unit_zero == std::u16string::npos) break;
+            out_.put(std::u16string_view(u"\0", 1));
+            from = unit_zero + 1;
+        } else {
+            if (!format(text, stars, narrow.substr(from, zero - from).c_str())) return;
+            if (zero == std::string::npos) break;
+            out_.put(std::u16string_view(u"\0", 1));
+            from = zero + 1;
+        }
     }
     if (stop) stopped_ = true;
 }
@@ -379,7 +411,6 @@ bool printer::format(std::u16string text, const std::vector<int> &stars, V... va
     // A "%n" after the directive tells whether the library took the value: a
     // refused value leaves the rest of the format literal and the "%n" unread.
     text += u"%n";
-    stars_ = &stars;
     bool done;
     switch (stars.size()) {
     case 0: done = format_one(text, values...); break;
@@ -395,10 +426,12 @@ bool printer::format_one(const std::u16string &text, V... values) {
     for (size_t capacity = 1024;;) {
         buffer.resize(capacity);
         int total = -1;
-        const int result =
-            zq_swprintf(buffer.data(), capacity, text.c_str(), values..., &total);
+        const int result = zq_swprintf(buffer.data(), capacity, text.c_str(), values..., &total);
         if (total < 0) {
-            refuse(*current_, *stars_, refusal_reason(*current_));
+            // The library printed the directive as it was given, a size the
+            // tool added included; it goes out as FORMAT spells it.
+            refuse(*current_, to_units(decode_utf8(current_->text(format_))),
+                   refusal_reason(*current_));
             return false;
         }
         if (result >= 0) {
@@ -410,8 +443,8 @@ bool printer::format_one(const std::u16string &text, V... values) {
             stopped_ = true;
             return true;
         }
-        capacity = static_cast<size_t>(total) + 1 > capacity * 2 ? static_cast<size_t>(total) + 1
-                                                                  : capacity * 2;
+        const size_t needed = total < 0 ? 0 : static_cast<size_t>(total) + 1;
+        capacity = needed > capacity * 2 ? needed : capacity * 2;
     }
 }
 

@@ -28,7 +28,8 @@ class printer {
 
     void pass();
     size_t convert(size_t start);
-    void refuse(const directive &d, const std::vector<int> &stars, const std::string &reason);
+    void refuse(const directive &d, std::u16string_view head, const std::string &reason);
+    void reject(const directive &d, const std::vector<int> &stars);
     std::string refusal_reason(const directive &d) const;
 
     int star(const directive &extent, int which);
@@ -50,11 +51,10 @@ class printer {
     char **arguments_;
     int count_;
     int next_ = 0;
-    const directive *current_ = nullptr;       // the directive in hand
-    const std::vector<int> *stars_ = nullptr; // and its '*' values
-    std::string name_;     // the directive in hand, as messages name it
-    bool failed_ = false;  // the exit status is 1
-    bool stopped_ = false; // no further output at all
+    const directive *current_ = nullptr; // the directive in hand
+    std::string name_;                   // the directive in hand, as messages name it
+    bool failed_ = false;                // the exit status is 1
+    bool stopped_ = false;               // no further output at all
     utf8_output out_;
 };
 

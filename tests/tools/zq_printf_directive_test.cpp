@@ -53,13 +53,14 @@ TEST(ZqPrintfDirective, ReadsEveryDirectiveAsTheLibraryParserDoes) {
     flags.push_back("-0+ #");
     flags.push_back("# +0-");
     const std::vector<star_form> widths = {
-        {"", {0}},        {"5", {0}},   {"509", {0}}, {"510", {0}}, {"99999999999", {0}},
-        {"*", {7, -7, 509, 510, -510, INT_MIN}}, {"*5", {3}},
+        {"", {0}},    {"5", {0}},           {"509", {0}},
+        {"510", {0}}, {"99999999999", {0}}, {"*", {7, -7, 509, 510, -510, INT_MIN}},
+        {"*5", {3}},
     };
     const std::vector<star_form> precisions = {
         {"", {0}}, {".", {0}}, {".0", {0}}, {".3", {0}}, {".600", {0}}, {".*", {-1, 0, 5}},
     };
-    const std::vector<std::string> sizes = {"",  "h", "hh", "hhh", "l", "ll",
+    const std::vector<std::string> sizes = {"",    "h", "hh", "hhh", "l", "ll",
                                             "lll", "L", "j",  "z",   "t", "q"};
     std::string conversions(1, '\0'); // the format's end
     for (char c = ' '; c <= '~'; c++) conversions += c;
@@ -84,13 +85,11 @@ TEST(ZqPrintfDirective, ReadsEveryDirectiveAsTheLibraryParserDoes) {
                                 zq::format_spec library{};
                                 size_t taken = 0;
                                 const long end =
-                                    library_parse(units, library, stars, taken, stars[0],
-                                                  stars[1], stars[2], stars[3], stars[4]);
+                                    library_parse(units, library, stars, taken, stars[0], stars[1],
+                                                  stars[2], stars[3], stars[4]);
                                 size_t asked = 0;
-                                const zq_printf::directive tool =
-                                    zq_printf::read_directive(text, 0, [&] {
-                                        return stars[asked++];
-                                    });
+                                const zq_printf::directive tool = zq_printf::read_directive(
+                                    text, 0, [&] { return stars[asked++]; });
                                 const bool tool_valid = tool.judged == zq_printf::verdict::valid;
                                 bool same = tool_valid == (end >= 0) && asked == taken;
                                 if (same && tool_valid)
@@ -99,10 +98,10 @@ TEST(ZqPrintfDirective, ReadsEveryDirectiveAsTheLibraryParserDoes) {
                                 compared++;
                                 valid += end >= 0;
                                 if (!same && ++mismatches <= 10)
-                                    ADD_FAILURE() << "\"" << text << "\" with stars " << wv << ", "
-                                                  << pv << ": library " << end << " taking "
-                                                  << taken << ", tool " << tool.end << " taking "
-                                                  << asked;
+                                    ADD_FAILURE()
+                                        << "\"" << text << "\" with stars " << wv << ", " << pv
+                                        << ": library " << end << " taking " << taken << ", tool "
+                                        << tool.end << " taking " << asked;
                             }
     EXPECT_EQ(mismatches, 0) << "of " << compared;
     // Both verdicts occur in quantity, so the comparison says something.
