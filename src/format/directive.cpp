@@ -42,7 +42,7 @@ bool complete(format_spec &fields, zq_wchar c) {
     switch (c) {
     case u'p':
         fields.conversion = u'x';
-        fields.argument_size = size_class::size_long;
+        fields.argument_size = size_class::size_pointer;
         fields.alternate_form = 1;
         fields.precision = 8;
         return true;

@@ -17,7 +17,8 @@ enum class size_class : std::uint8_t {
     size_long,
     size_long_long,
     size_long_double,
-    size_wide,
+    size_wide,    // 'c' and 's' with 'l': a wide character or string
+    size_pointer, // 'p', which is formatted as 'x'
 };
 
 struct format_spec {
