@@ -49,7 +49,7 @@ verdict complete(zq::format_spec &f, char c) {
     switch (c) {
     case 'p':
         f.conversion = u'x';
-        f.argument_size = size_class::size_long;
+        f.argument_size = size_class::size_pointer;
         f.alternate_form = 1;
         f.precision = 8;
         return verdict::valid;
