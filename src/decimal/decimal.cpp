@@ -104,7 +104,12 @@ value_class decimal_of(double number, decimal_record *result) {
     if (kind != value_class::finite) return kind;
     // Eight at a time first: whole numbers end in long runs of zeros.
     int n = result->digit_count;
-    while (n > 8 && std::memcmp(result->digits + n - 8, "00000000", 8) == 0) n -= 8;
+    const auto zeros = [](const void *p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v == 0x3030303030303030u;
+    };
+    while (n > 8 && zeros(result->digits + n - 8)) n -= 8;
     while (n > 1 && result->digits[n - 1] == '0') n--;
     result->digit_count = static_cast<std::uint8_t>(n);
     return value_class::finite;

@@ -36,4 +36,8 @@ struct format_spec {
 // 511th unit, the 512th belongs to no text.
 inline constexpr int conversion_buffer_units = 512;
 
+// What one directive may produce: its field width, an integer's precision plus
+// digits, a floating precision.
+inline constexpr std::int32_t directive_limit = 509;
+
 } // namespace zq
