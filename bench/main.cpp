@@ -91,7 +91,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     }
 
     static double ns(const Run &run) {
-        double t = run.GetAdjustedRealTime();
+        double t = run.GetAdjustedCPUTime(); // a preempted thread is not charged
         switch (run.time_unit) {
         case benchmark::kSecond: return t * 1e9;
         case benchmark::kMillisecond: return t * 1e6;
