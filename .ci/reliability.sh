@@ -32,7 +32,7 @@ for program in $programs; do
     echo "-- $(basename "$program")"
     if ! valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
             --errors-for-leak-kinds=definite -q "$program" --gtest_brief=1 \
-            --gtest_filter=-FormatTotalLimit.*:FormatHugeString.*:PutLimb.*; then
+            --gtest_filter=-FormatTotalLimit.*:FormatHugeString.*:HugeNumberText.*:PutLimb.*; then
         failed+=("$(basename "$program")")
     fi
 done
