@@ -16,7 +16,7 @@ namespace {
 
 // The library's parser over a directive, with '*' values given directly.
 // Returns the units it took, or -1 when it judged the directive invalid.
-// The '*' values (distinct) are followed by 1001, 1002, 1003 (a '*' in the
+// The '*' values (distinct) are followed by 1001, 1002, ... (a '*' in the
 // place of the conversion takes one more); the value after the last one taken
 // tells how many it took.
 long library_parse(const std::u16string &units, zq::format_spec &fields,
@@ -81,7 +81,8 @@ TEST(ZqPrintfDirective, ReadsEveryDirectiveAsTheLibraryParserDoes) {
                                 std::vector<int> stars;
                                 if (w.text[0] == '*') stars.push_back(wv);
                                 if (p.text == ".*") stars.push_back(pv);
-                                for (int sentinel : {1001, 1002, 1003}) stars.push_back(sentinel);
+                                for (int sentinel : {1001, 1002, 1003, 1004, 1005})
+                                    stars.push_back(sentinel);
                                 zq::format_spec library{};
                                 size_t taken = 0;
                                 const long end =
