@@ -89,6 +89,8 @@ install)
         "$libdir/pkgconfig/libwchar.pc"; do
         [ -f "$prefix/$f" ] || fail "not installed: $f"
     done
+    cmp -s "$here/../../LICENSE" "$prefix/share/doc/libwchar/LICENSE" ||
+        fail "the licence is not installed as share/doc/libwchar/LICENSE"
     [ "$(readlink "$prefix/$libdir/libwchar.so.1")" = libwchar.so.1.0.0 ] ||
         fail "libwchar.so.1 does not link to libwchar.so.1.0.0"
     [ "$(readlink "$prefix/$libdir/libwchar.so")" = libwchar.so.1 ] ||

@@ -20,14 +20,14 @@ namespace {
 // place of the conversion takes one more); the value after the last one taken
 // tells how many it took.
 long library_parse(const std::u16string &units, zq::format_spec &fields,
-                   const std::vector<int> &stars, size_t &taken, ...) {
+                   const std::vector<int> &stars, size_t *taken, ...) {
     zq::argument_list args;
     va_start(args.list, taken);
     const zq_wchar *end = zq::parse_directive(units.c_str() + 1, args, fields);
     const int next = va_arg(args.list, int);
     va_end(args.list);
-    taken = 0;
-    while (taken < stars.size() && stars[taken] != next) taken++;
+    *taken = 0;
+    while (*taken < stars.size() && stars[*taken] != next) ++*taken;
     return end ? end - units.c_str() : -1;
 }
 
@@ -86,7 +86,7 @@ TEST(ZqPrintfDirective, ReadsEveryDirectiveAsTheLibraryParserDoes) {
                                 zq::format_spec library{};
                                 size_t taken = 0;
                                 const long end =
-                                    library_parse(units, library, stars, taken, stars[0], stars[1],
+                                    library_parse(units, library, stars, &taken, stars[0], stars[1],
                                                   stars[2], stars[3], stars[4]);
                                 size_t asked = 0;
                                 const zq_printf::directive tool = zq_printf::read_directive(
