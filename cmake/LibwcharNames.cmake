@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # libwchar_check_target_names(<dir>): every target defined under <dir> must be
 # named libwchar_* (or libwchar), so that none can clash with a target of a
-# host project that builds the library as its subproject.
+# host project that builds the library as its subproject.  Projects added from
+# sources elsewhere (a GoogleTest built for the target) keep their own names.
 function(libwchar_check_target_names dir)
   set(pending ${dir})
   set(clashing "")
@@ -14,7 +15,12 @@ function(libwchar_check_target_names dir)
       endif()
     endforeach()
     get_property(children DIRECTORY ${current} PROPERTY SUBDIRECTORIES)
-    list(APPEND pending ${children})
+    foreach(child IN LISTS children)
+      cmake_path(IS_PREFIX dir ${child} NORMALIZE inside)
+      if(inside)
+        list(APPEND pending ${child})
+      endif()
+    endforeach()
   endwhile()
   if(clashing)
     list(JOIN clashing ", " clashing)
