@@ -1,8 +1,7 @@
 # SPDX-License-Identifier: MIT
 # libwchar_check_target_names(<dir>): every target defined under <dir> must be
 # named libwchar_* (or libwchar), so that none can clash with a target of a
-# host project that builds the library as its subproject.  Projects added from
-# sources elsewhere (a GoogleTest built for the target) keep their own names.
+# host project that builds the library as its subproject.
 function(libwchar_check_target_names dir)
   set(pending ${dir})
   set(clashing "")
@@ -15,8 +14,10 @@ function(libwchar_check_target_names dir)
       endif()
     endforeach()
     get_property(children DIRECTORY ${current} PROPERTY SUBDIRECTORIES)
+    # Sources from outside the tree (GoogleTest built for a cross target)
+    # are not the library's own.
     foreach(child IN LISTS children)
-      cmake_path(IS_PREFIX dir ${child} NORMALIZE inside)
+      cmake_path(IS_PREFIX dir "${child}" inside)
       if(inside)
         list(APPEND pending ${child})
       endif()
