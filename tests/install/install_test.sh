@@ -357,9 +357,9 @@ toplevel)
     # tests off with one message; asked for tests, it refuses.
     source=$1 work=$2
     fresh "$work"
+    # Configured only, natively: a cross toolchain may bring GoogleTest of its own.
     args=(-G Ninja -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX"
           -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON)
-    [ -n "${TOOLCHAIN:-}" ] && args+=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN")
     cmake -S "$source" -B "$work/plain" "${args[@]}" >"$work/plain.log" 2>&1 ||
         { cat "$work/plain.log" >&2; fail "configuring without GoogleTest failed"; }
     grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$work/plain/CMakeCache.txt" ||

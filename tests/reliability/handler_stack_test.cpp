@@ -12,6 +12,9 @@
 #include <cstring>
 
 #include <gtest/gtest.h>
+#if __has_include(<valgrind/valgrind.h>)
+#include <valgrind/valgrind.h>
+#endif
 
 #include <libwchar.h>
 
@@ -133,6 +136,9 @@ size_t run_on_stack(const stack_case &c, const guarded_area &area, size_t size) 
 TEST(HandlerStack, EachFunctionFitsInTheSystemSizePlusItsFigure) {
 #ifdef ZQ_INSTRUMENTED
     GTEST_SKIP() << "sanitizers add to every frame; the figures are for plain builds";
+#endif
+#ifdef RUNNING_ON_VALGRIND
+    if (RUNNING_ON_VALGRIND) GTEST_SKIP() << "valgrind makes signal frames of its own";
 #endif
     const long system = sysconf(_SC_SIGSTKSZ);
     ASSERT_GT(system, 0);

@@ -3,9 +3,6 @@
 // list, skipped where this CPU does not run it) over every length up to
 // a little past two lines, every start within a 64-byte line, a hit at every
 // position, and strings that end at a page edge with nothing readable after.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +16,7 @@
 
 #include <libwchar.h>
 
+#include "guarded_area.hpp"
 #include "string/scan.hpp"
 
 namespace {
@@ -55,34 +53,6 @@ class Scans : public testing::TestWithParam<zq::version> {
 };
 
 constexpr size_t longest = 70, line_units = 32;
-
-// Two pages whose second is unreadable: units placed to end at the edge are
-// the last readable ones.
-class page_edge {
-  public:
-    page_edge() {
-        size_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-        void *p =
-            mmap(nullptr, 2 * size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        EXPECT_NE(p, MAP_FAILED);
-        base_ = static_cast<char *>(p);
-        EXPECT_EQ(mprotect(base_ + size_, size_, PROT_NONE), 0);
-    }
-    ~page_edge() { munmap(base_, 2 * size_); }
-    page_edge(const page_edge &) = delete;
-    page_edge &operator=(const page_edge &) = delete;
-
-    // n units whose last one is the last before the edge, all set to fill.
-    zq_wchar *last(size_t n, zq_wchar fill) {
-        auto *u = reinterpret_cast<zq_wchar *>(base_ + size_) - n;
-        for (size_t i = 0; i < n; i++) u[i] = fill;
-        return u;
-    }
-
-  private:
-    size_t size_;
-    char *base_;
-};
 
 // A 64-byte aligned area with `poison` units around the strings, so a
 // version that looks before the start or past the end sees hits there.
@@ -220,13 +190,14 @@ TEST_P(Scans, ComparisonAtEveryLengthAndStartOfBoth) {
 }
 
 TEST_P(Scans, StringsAndBlocksEndingAtAPageEdge) {
-    page_edge pa, pb;
+    guarded_area pa, pb;
+    ASSERT_TRUE(pa.ok() && pb.ok());
     area ordinary;
     const zq::version &v = GetParam();
     {
         for (size_t n = 0; n <= 2 * longest; n++) {
             SCOPED_TRACE("n " + std::to_string(n));
-            zq_wchar *s = pa.last(n + 1, 'x');
+            zq_wchar *s = pa.fill_last(n + 1, 'x');
             s[n] = 0;
             ASSERT_EQ(v.wcslen(s), n);
             ASSERT_EQ(v.wcschr(s, 'y'), nullptr);
@@ -234,12 +205,12 @@ TEST_P(Scans, StringsAndBlocksEndingAtAPageEdge) {
             ASSERT_EQ(v.wcsrchr(s, 'x'), n ? s + n - 1 : nullptr);
             ASSERT_EQ(v.wmemchr(s, 'y', n + 1), nullptr);
             // A block that ends at the edge holds no 0 at all.
-            zq_wchar *block = pa.last(n, 'x');
+            zq_wchar *block = pa.fill_last(n, 'x');
             ASSERT_EQ(v.wmemchr(block, 0, n), nullptr);
             ASSERT_EQ(v.wmemchr(block, 'x', n), n ? block : nullptr);
             // Both strings end at an edge, at every relative start up to a line.
             for (size_t shift = 0; shift < line_units; shift++) {
-                zq_wchar *a = pa.last(n + 1, 'x'), *b = pb.last(n + shift + 1, 'x');
+                zq_wchar *a = pa.fill_last(n + 1, 'x'), *b = pb.fill_last(n + shift + 1, 'x');
                 a[n] = b[n + shift] = 0;
                 ASSERT_EQ(v.wcscmp(a, b + shift), 0) << shift;
                 ASSERT_EQ(v.wcscmp(b + shift, a), 0) << shift;
@@ -248,13 +219,13 @@ TEST_P(Scans, StringsAndBlocksEndingAtAPageEdge) {
                 ASSERT_EQ(v.wcsnicmp(b + shift, a, n + 1), 0) << shift;
                 ASSERT_EQ(v.wcscmp(a, b), shift ? -'x' : 0) << shift;
                 ASSERT_EQ(v.wcscmp(b, a), shift ? 'x' : 0) << shift;
-                zq_wchar *x = pa.last(n, 'x'), *y = pb.last(n, 'x');
+                zq_wchar *x = pa.fill_last(n, 'x'), *y = pb.fill_last(n, 'x');
                 ASSERT_EQ(v.wmemcmp(x, y, n), 0);
             }
             // Only the first string ends at an edge; the second lies anywhere
             // in a line of ordinary memory, with units after its end.
             for (size_t start = 0; start < line_units; start++) {
-                zq_wchar *a = pa.last(n + 1, 'x'), *b = ordinary.at(start, n + 1, 'x', 'x');
+                zq_wchar *a = pa.fill_last(n + 1, 'x'), *b = ordinary.at(start, n + 1, 'x', 'x');
                 a[n] = b[n] = 0;
                 ASSERT_EQ(v.wcscmp(a, b), 0) << start;
                 ASSERT_EQ(v.wcscmp(b, a), 0) << start;
@@ -309,7 +280,8 @@ TEST_P(Scans, CaseInsensitiveComparisonAgainstTheCaseMap) {
 TEST_P(Scans, FillStoresExactlyItsUnits) {
     const zq::version &v = GetParam();
     area m;
-    page_edge edge;
+    guarded_area edge;
+    ASSERT_TRUE(edge.ok());
     for (size_t n = 0; n <= 2 * longest; n++) {
         for (size_t start = 0; start < line_units; start++) {
             zq_wchar *s = m.at(start, 0, 0, 0x5A5A);
@@ -319,7 +291,7 @@ TEST_P(Scans, FillStoresExactlyItsUnits) {
                 ASSERT_EQ(u, inside ? 0x41 : 0x5A5A) << n << " " << start << " " << (&u - s);
             }
         }
-        zq_wchar *block = edge.last(n, 'x');
+        zq_wchar *block = edge.fill_last(n, 'x');
         ASSERT_EQ(v.wmemset(block, 0xFFFFFFFF, n), block);
         for (size_t i = 0; i < n; i++) ASSERT_EQ(block[i], 0xFFFF) << n << " " << i;
     }
@@ -333,7 +305,8 @@ TEST_P(Scans, CopiesStoreExactlyTheirUnits) {
     const zq::version &v = GetParam();
     constexpr zq_wchar poison = 0x5A5A;
     area src, dst;
-    page_edge edge;
+    guarded_area edge;
+    ASSERT_TRUE(edge.ok());
     // What the destination must hold: `kept` units of 'q', then `copied`
     // units of s, then `zeros` units 0; poison everywhere else.
     const auto expect = [&](const zq_wchar *d, const zq_wchar *s, size_t kept, size_t copied,
@@ -383,7 +356,7 @@ TEST_P(Scans, CopiesStoreExactlyTheirUnits) {
         // A source whose terminator, or whose last unit of the count, is the
         // last unit before an unreadable page.
         SCOPED_TRACE("at the edge, n " + std::to_string(n));
-        zq_wchar *s = edge.last(n + 1, 'x');
+        zq_wchar *s = edge.fill_last(n + 1, 'x');
         s[n] = 0;
         zq_wchar *d = dst.at(0, 0, 0, poison);
         ASSERT_EQ(v.wcscpy(d, s), d);
@@ -392,7 +365,7 @@ TEST_P(Scans, CopiesStoreExactlyTheirUnits) {
         d[0] = 0;
         ASSERT_EQ(v.wcsncat(d, s, SIZE_MAX), d);
         ASSERT_TRUE(expect(d, s, 0, n, 1));
-        s = edge.last(n, 'x');
+        s = edge.fill_last(n, 'x');
         d = dst.at(0, 0, 0, poison);
         ASSERT_EQ(v.wcsncpy(d, s, n), d);
         ASSERT_TRUE(expect(d, s, 0, n, 0));
@@ -409,7 +382,8 @@ TEST_P(Scans, CopiesStoreExactlyTheirUnits) {
 // readable units behind it before an unreadable page, and counts from the
 // exact one to SIZE_MAX.
 TEST_P(Scans, NoReadPastTheDecidingUnitIntoTheNextPage) {
-    page_edge pa, pb;
+    guarded_area pa, pb;
+    ASSERT_TRUE(pa.ok() && pb.ok());
     const zq::version &v = GetParam();
     {
         for (size_t k = 0; k <= longest; k++) {
@@ -419,7 +393,7 @@ TEST_P(Scans, NoReadPastTheDecidingUnitIntoTheNextPage) {
                 const std::initializer_list<size_t> counts = {
                     k + 1,          readable,     readable + 1, readable + 31, readable + 32,
                     readable + 200, SIZE_MAX / 2, SIZE_MAX - 1, SIZE_MAX};
-                zq_wchar *s = pa.last(readable, 'x');
+                zq_wchar *s = pa.fill_last(readable, 'x');
                 s[k] = 'y';
                 for (size_t n : counts) ASSERT_EQ(v.wmemchr(s, 'y', n), s + k) << n;
                 ASSERT_EQ(v.wmemchr(s, 'z', k + 1), nullptr);
@@ -435,7 +409,8 @@ TEST_P(Scans, NoReadPastTheDecidingUnitIntoTheNextPage) {
                 // Two strings that differ first at k, b at another offset in
                 // its line; neither has a terminator.
                 for (size_t shift : {0u, 3u, 16u, 31u}) {
-                    zq_wchar *a = pa.last(readable, 'x'), *b = pb.last(readable + shift, 'x');
+                    zq_wchar *a = pa.fill_last(readable, 'x'),
+                             *b = pb.fill_last(readable + shift, 'x');
                     a[k] = 'y', b[k] = 'z';
                     ASSERT_EQ(v.wcscmp(a, b), 'y' - 'z') << shift;
                     ASSERT_EQ(v.wcscmp(b, a), 'z' - 'y') << shift;
