@@ -234,12 +234,15 @@ TEST(FormatDriver, VswprintfTakesTheList) {
     EXPECT_EQ(std::u16string(buffer), u"12-ab-   5");
 }
 
-// A count of 2^32 or more is a large buffer, not a small one.
+// A count of 2^32 or more is a large buffer, not a small one; where size_t
+// is 32 bits the largest counts stand for them.
 TEST(FormatDriver, CountIsNotCutTo32Bits) {
     zq_wchar buffer[16];
     for (auto &u : buffer) u = u'#';
-    const size_t counts[] = {static_cast<size_t>(1) << 32, (static_cast<size_t>(1) << 32) + 1,
-                             SIZE_MAX};
+    constexpr std::uint64_t big = std::uint64_t{1} << 32;
+    constexpr bool wide = SIZE_MAX > UINT32_MAX;
+    const size_t counts[] = {static_cast<size_t>(wide ? big : SIZE_MAX / 2 + 1),
+                             static_cast<size_t>(wide ? big + 1 : SIZE_MAX - 1), SIZE_MAX};
     for (const size_t count : counts) {
         EXPECT_EQ(zq_swprintf(buffer, count, u"%d", 42), 2);
         EXPECT_EQ(std::u16string(buffer, 4), std::u16string(u"42\0#", 4));
@@ -323,7 +326,7 @@ TEST_F(FormatTotalLimit, LongStringPastIntMax) {
     EXPECT_EQ(after, INT_MAX);
 }
 
-#if defined(__linux__)
+#if defined(__linux__) && SIZE_MAX > UINT32_MAX
 // One narrow string of 2^31 bytes 'y' and its 0, made of a single 2 MiB chunk
 // mapped again and again, so that it costs 2 MiB of memory.
 class FormatHugeString : public testing::Test {
@@ -415,6 +418,15 @@ TEST_F(FormatHugeString, TotalPastIntMaxEndsWithTheUnitsStored) {
     EXPECT_EQ(buffer[end + 1], 0xAAAA);
     EXPECT_EQ(buffer[capacity - 1], 0xAAAA);
     munmap(area, bytes);
+}
+#elif defined(__linux__)
+// A 32-bit size_t holds neither the 2^31 + 1 bytes of the string nor the
+// 2^32 bytes of the destination, and no object can be larger than 2^31 - 1.
+TEST(FormatHugeString, FieldPastIntMaxStillFillsTheBuffer) {
+    GTEST_SKIP() << "a string of 2^31 bytes does not fit a 32-bit address space";
+}
+TEST(FormatHugeString, TotalPastIntMaxEndsWithTheUnitsStored) {
+    GTEST_SKIP() << "a destination of 2^31 + 100 units does not fit a 32-bit size_t";
 }
 #endif
 
