@@ -22,7 +22,8 @@ cmake --preset default >/dev/null
 cmake --build --preset default
 # The GoogleTest programs, as CTest knows them; each runs once, whole, but for
 # the tests of 2^31-unit outputs, whose gigabytes of strlen take minutes under
-# memcheck and reach no code the other tests do not.
+# memcheck, and the exhaustive check of the decimal digit split; none of them
+# reaches code the other tests do not.
 programs=$(ctest --preset default -N -V 2>/dev/null |
            sed -n 's/^[0-9]*: Test command: \([^ ]*\) "--gtest_filter=.*/\1/p' | sort -u)
 [ -n "$programs" ] || { echo "valgrind: no test programs found" >&2; exit 1; }
@@ -31,7 +32,7 @@ for program in $programs; do
     echo "-- $(basename "$program")"
     if ! valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
             --errors-for-leak-kinds=definite -q "$program" --gtest_brief=1 \
-            --gtest_filter=-FormatTotalLimit.*:FormatHugeString.*; then
+            --gtest_filter=-FormatTotalLimit.*:FormatHugeString.*:PutLimb.*; then
         failed+=("$(basename "$program")")
     fi
 done

@@ -2,6 +2,7 @@
 // Formatted output of integers and a narrow string: zq_swprintf against
 // glibc's swprintf, ICU's u_snprintf and, for the integers, std::to_chars.
 #include <charconv>
+#include <cstdarg>
 #include <cwchar>
 #include <memory>
 
@@ -47,6 +48,23 @@ void each(State &state, const std::vector<T> &values, F format) {
 }
 
 const char text32[] = "The quick brown fox jumps over a"; // 32 bytes
+
+// zq_vswprintf and vswprintf, reached through a caller's own variadic
+// function as they are meant to be.
+int zq_format(zq_wchar *buf, size_t n, const zq_wchar *format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int r = zq_vswprintf(buf, n, format, args);
+    va_end(args);
+    return r;
+}
+int glibc_format(wchar_t *buf, size_t n, const wchar_t *format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int r = vswprintf(buf, n, format, args);
+    va_end(args);
+    return r;
+}
 
 const bool registered = [] {
     using bench::add;
@@ -102,6 +120,15 @@ const bool registered = [] {
         UChar buf[64];
         std::vector<const char *> v(count, text32);
         each(s, v, [&](const char *p) { return u_snprintf(buf, 64, "%s", p); });
+    });
+
+    add("vswprintf", "%d %s", "zq", [=](State &s) {
+        zq_wchar buf[64];
+        each(s, *ints, [&](int v) { return zq_format(buf, 64, u"%d %s", v, "abc"); });
+    });
+    add("vswprintf", "%d %s", "glibc", [=](State &s) {
+        wchar_t buf[64];
+        each(s, *ints, [&](int v) { return glibc_format(buf, 64, L"%d %s", v, "abc"); });
     });
     return true;
 }();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Runs every registered case and ends with one table: for each workload, zq's
-// time and each peer's time divided by it (above 1.00 means zq is faster).
-// With --benchmark_repetitions the medians are used.
+// Runs every registered case and ends with one table: for each workload,
+// zq's time and zq's time divided by each peer's and by the limit's (below
+// 1.00 zq is faster).  With --benchmark_repetitions the medians are used.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,9 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "bench.hpp"
+
 namespace {
 
+// The columns of the table: the peers, then the limit, then the exact
+// comparison beside the case-insensitive one.
 const char *const peers[] = {"glibc", "icu", "std"};
+const char *const exact[] = {"wcscmp", "wcsncmp"};
 
 class ratio_reporter : public benchmark::ConsoleReporter {
   public:
@@ -30,38 +35,56 @@ class ratio_reporter : public benchmark::ConsoleReporter {
         auto cut = name.rfind('/');
         if (cut == std::string::npos) return;
         std::string workload = name.substr(0, cut);
-        if (!times_.count(workload)) order_.push_back(workload);
         times_[workload][name.substr(cut + 1)] = ns(*chosen);
     }
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nRatios: peer time / zq time (above 1.00: zq is faster)\n");
-        std::printf("%-28s %10s", "workload", "zq ns");
-        for (const char *peer : peers) std::printf(" %8s", peer);
-        std::printf("\n");
-        for (const std::string &workload : order_) {
+        std::printf("\nRatios: zq time / peer time, medians (below 1.00: zq is faster); "
+                    "limit: %s\n",
+                    bench::limit_vectors());
+        std::printf("%-30s %10s %10s %7s %7s %7s %7s %7s\n", "workload", "zq ns", "glibc ns",
+                    "glibc", "icu", "std", "limit", "exact");
+        const auto &limits = bench::limits();
+        for (const std::string &workload : bench::workloads()) {
+            if (workload.rfind("limit/", 0) == 0 || !times_.count(workload)) continue;
             auto &t = times_[workload];
-            std::printf("%-28s", workload.c_str());
             auto zq = t.find("zq");
-            if (zq == t.end()) {
-                std::printf(" %10s\n", "-");
-                continue;
-            }
-            std::printf(" %10.1f", zq->second);
-            for (const char *peer : peers) {
-                auto p = t.find(peer);
-                if (p == t.end())
-                    std::printf(" %8s", "-");
-                else
-                    std::printf(" %7.2fx", p->second / zq->second);
-            }
+            if (zq == t.end()) continue;
+            const double z = zq->second;
+            std::printf("%-30s %10.1f", workload.c_str(), z);
+            auto g = t.find("glibc");
+            if (g == t.end())
+                std::printf(" %10s", "-");
+            else
+                std::printf(" %10.1f", g->second);
+            for (const char *peer : peers) ratio(z, t, peer);
+            auto l = limits.find(workload);
+            if (l != limits.end())
+                ratio(z, times_["limit/" + l->second], "vector");
+            else
+                std::printf(" %7s", "-");
+            bool shown = false;
+            for (const char *e : exact)
+                if (t.count(e)) {
+                    ratio(z, t, e);
+                    shown = true;
+                }
+            if (!shown) std::printf(" %7s", "-");
             std::printf("\n");
         }
         std::fflush(stdout);
     }
 
   private:
+    static void ratio(double zq, const std::map<std::string, double> &t, const char *peer) {
+        auto p = t.find(peer);
+        if (p == t.end() || p->second <= 0)
+            std::printf(" %7s", "-");
+        else
+            std::printf(" %7.2f", zq / p->second);
+    }
+
     static double ns(const Run &run) {
         double t = run.GetAdjustedRealTime();
         switch (run.time_unit) {
@@ -72,7 +95,6 @@ class ratio_reporter : public benchmark::ConsoleReporter {
         }
     }
 
-    std::vector<std::string> order_;
     std::map<std::string, std::map<std::string, double>> times_;
 };
 

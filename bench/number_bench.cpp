@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Integer parsing of everyday decimal numbers: zq_wcstol against glibc's
-// wcstol on the same text as wchar_t and std::from_chars on it as bytes.
+// Integer parsing of everyday decimal numbers: zq_wcstol and zq_wtoi against
+// glibc's wcstol on the same text as wchar_t and std::from_chars on it as
+// bytes.
 #include <charconv>
 #include <cwchar>
 #include <memory>
@@ -80,6 +81,22 @@ const bool registered = [] {
             const char *p = d->narrow.data() + at;
             auto result = std::from_chars(p, p + len, v);
             DoNotOptimize(result.ptr);
+            return v;
+        });
+    });
+    // zq_wtoi is zq_wcstol at base 10 without the end; glibc has no wtoi, so
+    // its peer is wcstol the same way.
+    bench::add("wtoi", "everyday decimal", "zq", [=](State &s) {
+        each(s, *d, [&](size_t at, size_t) { return zq_wtoi(d->u.data() + at); });
+    });
+    bench::add("wtoi", "everyday decimal", "glibc", [=](State &s) {
+        each(s, *d, [&](size_t at, size_t) { return wcstol(d->w.data() + at, nullptr, 10); });
+    });
+    bench::add("wtoi", "everyday decimal", "std", [=](State &s) {
+        each(s, *d, [&](size_t at, size_t len) {
+            int32_t v = 0;
+            const char *p = d->narrow.data() + at;
+            std::from_chars(p, p + len, v);
             return v;
         });
     });

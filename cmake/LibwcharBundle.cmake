@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# libwchar_bundle_host(<target> [LIBRARY <library-target>] [DIRECTORY <dir>])
+# libwchar_bundle_host(<target> [LIBRARY <library-target>] [DIRECTORY <dir>]
+#                      [INSTALL_DESTINATION <dir>] [COMPONENT <component>])
 #
 # Lays out <target> as a host bundle that carries libwchar with it:
 #   <dir>/bin/<host>                 the executable
@@ -7,14 +8,18 @@
 # The executable finds the library through a path relative to itself, so the
 # bundle keeps working wherever it is copied.  <dir> defaults to
 # ${CMAKE_BINARY_DIR}/bundle; <library-target> defaults to libwchar::libwchar
-# or, inside this project, wchar.
+# or, inside this project, libwchar.
+#
+# With INSTALL_DESTINATION, `cmake --install` lays out the same bundle in
+# <prefix>/<dir> (`.` for the prefix itself), in the install component
+# <component> (default: the default install component).
 function(libwchar_bundle_host target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LIBRARY;DIRECTORY" "")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "LIBRARY;DIRECTORY;INSTALL_DESTINATION;COMPONENT" "")
   if(NOT arg_LIBRARY)
     if(TARGET libwchar::libwchar)
       set(arg_LIBRARY libwchar::libwchar)
     else()
-      set(arg_LIBRARY wchar)
+      set(arg_LIBRARY libwchar)
     endif()
   endif()
   if(NOT arg_DIRECTORY)
@@ -41,4 +46,20 @@ function(libwchar_bundle_host target)
             $<TARGET_FILE:${arg_LIBRARY}>
             ${arg_DIRECTORY}/Frameworks/$<TARGET_SONAME_FILE_NAME:${arg_LIBRARY}>
     VERBATIM)
+
+  if(DEFINED arg_INSTALL_DESTINATION)
+    if(arg_COMPONENT)
+      set(component COMPONENT ${arg_COMPONENT})
+    else()
+      set(component "")
+    endif()
+    install(TARGETS ${target} RUNTIME DESTINATION ${arg_INSTALL_DESTINATION}/bin ${component})
+    # The library file itself, under the name the executable asks the loader for.
+    install(FILES $<TARGET_FILE:${arg_LIBRARY}>
+      DESTINATION ${arg_INSTALL_DESTINATION}/Frameworks
+      RENAME $<TARGET_SONAME_FILE_NAME:${arg_LIBRARY}>
+      PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                  WORLD_READ WORLD_EXECUTE
+      ${component})
+  endif()
 endfunction()

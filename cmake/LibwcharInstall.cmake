@@ -12,9 +12,9 @@ include(CMakePackageConfigHelpers)
 set(LIBWCHAR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/libwchar)
 
 # Consumers link libwchar::libwchar, the same name the build tree aliases.
-set_target_properties(wchar PROPERTIES EXPORT_NAME libwchar)
+set_target_properties(libwchar PROPERTIES EXPORT_NAME libwchar)
 
-install(TARGETS wchar EXPORT libwcharTargets
+install(TARGETS libwchar EXPORT libwcharTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
@@ -22,19 +22,19 @@ install(TARGETS wchar EXPORT libwcharTargets
 install(FILES ${PROJECT_SOURCE_DIR}/include/libwchar.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 
-if(TARGET zq-printf)
+if(TARGET libwchar_zq_printf)
   # In its build-tree bundle the tool finds the library in ../Frameworks;
   # installed, it stands in bin/ and the library in lib/.
   file(RELATIVE_PATH libwchar_bin_to_lib
     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
   if(APPLE)
-    set_property(TARGET zq-printf APPEND PROPERTY
+    set_property(TARGET libwchar_zq_printf APPEND PROPERTY
       INSTALL_RPATH "@executable_path/${libwchar_bin_to_lib}")
   else()
-    set_property(TARGET zq-printf APPEND PROPERTY
+    set_property(TARGET libwchar_zq_printf APPEND PROPERTY
       INSTALL_RPATH "$ORIGIN/${libwchar_bin_to_lib}")
   endif()
-  install(TARGETS zq-printf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+  install(TARGETS libwchar_zq_printf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
 endif()
 
 install(EXPORT libwcharTargets NAMESPACE libwchar:: FILE libwcharTargets.cmake
@@ -68,16 +68,3 @@ string(REGEX REPLACE "/$" "" libwchar_pc_to_prefix "${libwchar_pc_to_prefix}")
 configure_file(cmake/libwchar.pc.in ${PROJECT_BINARY_DIR}/libwchar.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/libwchar.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
-
-# cpack -G "TGZ;DEB": one package with the library, the header and the tool.
-set(CPACK_PACKAGE_NAME libwchar)
-set(CPACK_PACKAGE_VENDOR "libwchar")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_CONTACT "libwchar maintainers")
-set(CPACK_GENERATOR "TGZ;DEB")
-set(CPACK_PACKAGE_FILE_NAME "libwchar-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build/" "/out/")
-include(CPack)

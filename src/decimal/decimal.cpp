@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Rounding of printable records and the digits of a double.
-#include "decimal/decimal.hpp"
+// The digits of a double, and the rounding of records in character form.
+#include "decimal/engine.hpp"
 
 #include <bit>
 #include <cstring>
@@ -63,41 +63,62 @@ int digit_count_of(std::uint64_t n) {
     return guess + (n >= powers_of_ten.value[guess]);
 }
 
-} // namespace
-
-// The digits are made in character form from the start: the product writes
-// them so, and the rounding and widening below work on characters.
-void __num2dec(const decimal_request *request, double number, decimal_record *result) {
+// The sign of number and, for a finite one, the digits of its product (or
+// the single '0' of a zero) in character form, with the exponent of the
+// first digit; the product may end in zeros.
+value_class product_of(double number, decimal_record *result) {
     const auto bits = std::bit_cast<std::uint64_t>(number);
-    const auto sign = static_cast<std::uint8_t>(bits >> 63);
     const auto biased = static_cast<int>(bits >> 52 & 0x7ff);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const auto sign = static_cast<std::uint8_t>(bits >> 63);
     result->sign = sign;
-    if (biased == 0x7ff) {
-        make_single(result, fraction ? 'N' : 'I', 0);
-        return;
-    }
-
+    if (biased == 0x7ff) return fraction ? value_class::nan : value_class::infinite;
     if (biased == 0 && fraction == 0) {
         make_single(result, '0', 0);
-    } else {
-        // The magnitude is the odd integer n times 2 to the power.
-        std::uint64_t n = biased ? fraction | std::uint64_t{1} << 52 : fraction;
-        int power = (biased ? biased : 1) - 1075;
-        const int zeros = std::countr_zero(n);
-        n >>= zeros;
-        power += zeros;
-
-        // n has at most 16 digits; as the first factor it is read as the
-        // limbs of its digits followed by zeros to 32 places.
-        const int count = digit_count_of(n);
-        const std::uint64_t top = n * powers_of_ten.value[16 - count];
-        const std::uint64_t limbs[4] = {0, 0, top % 100000000, top / 100000000};
-        const power_entry &scale = two_power(power);
-        decimal_detail::times_limbs(result, limbs, count, count - 1, scale.limbs, scale.digit_count,
-                                    scale.exponent, '0');
-        result->sign = sign;
+        return value_class::finite;
     }
+
+    // The magnitude is the odd integer n times 2 to the power.
+    std::uint64_t n = biased ? fraction | std::uint64_t{1} << 52 : fraction;
+    int power = (biased ? biased : 1) - 1075;
+    const int zeros = std::countr_zero(n);
+    n >>= zeros;
+    power += zeros;
+
+    // n has at most 16 digits; as the first factor it is read as the limbs
+    // of its digits followed by zeros to 32 places.
+    const int count = digit_count_of(n);
+    const std::uint64_t top = n * powers_of_ten.value[16 - count];
+    const std::uint64_t limbs[4] = {0, 0, top % 100000000, top / 100000000};
+    const power_entry &scale = two_power(power);
+    decimal_detail::times_limbs(result, limbs, count, count - 1, scale.limbs, scale.digit_count,
+                                scale.exponent, '0');
+    result->sign = sign;
+    return value_class::finite;
+}
+
+} // namespace
+
+value_class decimal_of(double number, decimal_record *result) {
+    const value_class kind = product_of(number, result);
+    if (kind != value_class::finite) return kind;
+    // Eight at a time first: whole numbers end in long runs of zeros.
+    int n = result->digit_count;
+    const auto zeros = [](const void *p) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v == 0x3030303030303030u;
+    };
+    while (n > 8 && zeros(result->digits + n - 8)) n -= 8;
+    while (n > 1 && result->digits[n - 1] == '0') n--;
+    result->digit_count = static_cast<std::uint8_t>(n);
+    return value_class::finite;
+}
+
+void __num2dec(const decimal_request *request, double number, decimal_record *result) {
+    const value_class kind = product_of(number, result);
+    if (kind != value_class::finite)
+        return make_single(result, kind == value_class::nan ? 'N' : 'I', 0);
 
     const int wanted =
         request->significant_digits > decimal_digits ? decimal_digits : request->significant_digits;

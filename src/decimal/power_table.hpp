@@ -4,7 +4,7 @@
 // digits, the form in which they are multiplied.
 #pragma once
 
-#include "decimal/decimal.hpp"
+#include "decimal/engine.hpp"
 
 namespace zq {
 

@@ -11,8 +11,6 @@ namespace zq {
 
 namespace {
 
-constexpr std::int32_t width_limit = 509;
-
 // Accumulates decimal digits; a value that passes INT_MAX stays at INT_MAX.
 std::int32_t read_number(const zq_wchar *&p) {
     std::int32_t value = 0;
@@ -44,7 +42,7 @@ bool complete(format_spec &fields, zq_wchar c) {
     switch (c) {
     case u'p':
         fields.conversion = u'x';
-        fields.argument_size = size_class::size_long;
+        fields.argument_size = size_class::size_pointer;
         fields.alternate_form = 1;
         fields.precision = 8;
         return true;
@@ -116,12 +114,12 @@ const zq_wchar *parse_directive(const zq_wchar *p, argument_list &args, format_s
         p++;
         const int width = va_arg(args.list, int);
         // INT_MIN has no magnitude; its width is invalid like any above 509.
-        if (width < -width_limit || width > width_limit) return nullptr;
+        if (width < -directive_limit || width > directive_limit) return nullptr;
         if (width < 0) fields.justification = justify_mode::justify_left;
         fields.field_width = width < 0 ? -width : width;
     } else {
         fields.field_width = read_number(p);
-        if (fields.field_width > width_limit) return nullptr;
+        if (fields.field_width > directive_limit) return nullptr;
     }
 
     if (*p == u'.') {

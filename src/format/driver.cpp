@@ -9,6 +9,7 @@
 #include "format/integer.hpp"
 #include "format/sink.hpp"
 #include "format/text.hpp"
+#include "string/scan.hpp"
 
 using namespace zq;
 
@@ -29,7 +30,8 @@ constexpr fill_run spaces = make_fill(u' ');
 constexpr fill_run zeros = make_fill(u'0');
 
 // The state of one call: the sink and the running total of units produced,
-// stored or not.
+// stored or not. The writers below record a failure here; run checks for one
+// after each literal run and each directive.
 struct output {
     string_sink sink;
     std::int32_t total;
@@ -37,57 +39,57 @@ struct output {
     bool overflowed; // the total would have passed INT_MAX
 };
 
+bool stopped(const output &out) {
+    return out.failed || out.overflowed;
+}
+
 // Adds n units to the total. One that would pass INT_MAX ends the call; the
 // units are written all the same, so the buffer ends as for any output that
 // does not fit.
-bool count(output &out, std::size_t n) {
-    if (n > static_cast<std::size_t>(INT_MAX - out.total)) {
+void add_to_total(output &out, std::size_t n) {
+    if (n > static_cast<std::size_t>(INT_MAX - out.total))
         out.overflowed = true;
-        return false;
-    }
-    out.total += static_cast<std::int32_t>(n);
-    return true;
+    else
+        out.total += static_cast<std::int32_t>(n);
 }
 
-bool write(output &out, const zq_wchar *units, std::size_t n) {
-    if (n == 0) return true;
-    if (!__wStringWrite(out.sink, units, n)) {
-        out.failed = true;
-        return false;
-    }
-    return true;
+// Once the sink has failed, nothing more is stored.
+void write(output &out, const zq_wchar *units, std::size_t n) {
+    if (n && !out.failed && !__wStringWrite(out.sink, units, n)) out.failed = true;
 }
 
 // Literal text: written and counted.
-bool write_literal(output &out, const zq_wchar *units, std::size_t n) {
-    return write(out, units, n) && count(out, n);
+void write_literal(output &out, const zq_wchar *units, std::size_t n) {
+    write(out, units, n);
+    add_to_total(out, n);
 }
 
 // The text padded to the field width; a leading sign or space stays in front
 // of zero fill.
-bool write_field(output &out, const format_spec &fields, const zq_wchar *text, std::size_t length) {
+void write_field(output &out, const format_spec &fields, const zq_wchar *text, std::size_t length) {
     const auto width = static_cast<std::size_t>(fields.field_width);
     const std::size_t pad = width > length ? width - length : 0;
     const std::size_t field = length + pad;
     if (fields.justification == justify_mode::justify_left) {
-        if (!write(out, text, length) || !write(out, spaces.units, pad)) return false;
+        write(out, text, length);
+        write(out, spaces.units, pad);
     } else {
         const bool zero_fill = fields.justification == justify_mode::justify_zero_fill;
         if (zero_fill && length && (*text == u'+' || *text == u'-' || *text == u' ')) {
-            if (!write(out, text, 1)) return false;
+            write(out, text, 1);
             text++;
             length--;
         }
-        if (!write(out, zero_fill ? zeros.units : spaces.units, pad) || !write(out, text, length))
-            return false;
+        write(out, zero_fill ? zeros.units : spaces.units, pad);
+        write(out, text, length);
     }
-    return count(out, field);
+    add_to_total(out, field);
 }
 
 // A narrow string. One that fits the conversion buffer is widened there and
 // written as a field; a longer one is wider than any field, so it goes out
 // unpadded, widened piece by piece straight to the sink.
-bool write_narrow_string(output &out, const format_spec &fields, const char *string,
+void write_narrow_string(output &out, const format_spec &fields, const char *string,
                          zq_wchar *buffer) {
     const narrow_text text = narrow_string_text(string, fields);
     if (text.count <= conversion_buffer_units) {
@@ -101,13 +103,14 @@ bool write_narrow_string(output &out, const format_spec &fields, const char *str
         if (piece == 0) break; // the rest would be dropped anyway
         if (piece > conversion_buffer_units) piece = conversion_buffer_units;
         widen_bytes(buffer, text.bytes + done, piece);
-        if (!write(out, buffer, piece)) return false;
+        write(out, buffer, piece);
         done += piece;
     }
-    return count(out, text.count);
+    add_to_total(out, text.count);
 }
 
-void store_count(argument_list &args, size_class size, std::int32_t total) {
+// "%n": the running total into the integer the argument points to.
+void store_total(argument_list &args, size_class size, std::int32_t total) {
     switch (size) {
     case size_class::size_char:
         *va_arg(args.list, signed char *) = static_cast<signed char>(total);
@@ -129,17 +132,15 @@ Unsigned integer_argument(argument_list &args, bool is_signed) {
 }
 
 // The text of an integer directive, from the converter of the argument's
-// width; null when the converter refuses it. directive_end follows the
-// conversion character, which tells a 'p' from an 'x'.
-zq_wchar *integer_directive(argument_list &args, const format_spec &fields,
-                            const zq_wchar *directive_end, zq_wchar *buffer_end) {
+// width; null when the converter refuses it.
+zq_wchar *integer_directive(argument_list &args, const format_spec &fields, zq_wchar *buffer_end) {
     const bool is_signed = fields.conversion == u'd' || fields.conversion == u'i';
-    if (directive_end[-1] == u'p') {
+    switch (fields.argument_size) {
+    case size_class::size_pointer: {
         const auto address = reinterpret_cast<std::uintptr_t>(va_arg(args.list, void *));
         if constexpr (sizeof(address) > 4) return longlong2str(address, buffer_end, fields);
         return long2str(static_cast<std::uint32_t>(address), buffer_end, fields);
     }
-    switch (fields.argument_size) {
     case size_class::size_long_long:
         return longlong2str(integer_argument<long long, unsigned long long>(args, is_signed),
                             buffer_end, fields);
@@ -160,24 +161,18 @@ zq_wchar *integer_directive(argument_list &args, const format_spec &fields,
     }
 }
 
-enum class outcome { written, invalid, stopped };
-
-outcome status(const output &out) {
-    return out.failed || out.overflowed ? outcome::stopped : outcome::written;
-}
-
 // A converter's text ends just before the 0 at buffer_end[-1]; null means the
-// converter refused the value.
-outcome numeric_field(output &out, const format_spec &fields, const zq_wchar *text,
-                      const zq_wchar *buffer_end) {
-    if (!text) return outcome::invalid;
+// converter refused the value, which makes the directive invalid.
+bool write_converted(output &out, const format_spec &fields, const zq_wchar *text,
+                     const zq_wchar *buffer_end) {
+    if (!text) return false;
     write_field(out, fields, text, static_cast<std::size_t>(buffer_end - 1 - text));
-    return status(out);
+    return true;
 }
 
-// Takes the directive's argument, converts it and writes its field.
-outcome convert(output &out, const format_spec &fields, const zq_wchar *directive_end,
-                argument_list &args, zq_wchar *buffer) {
+// Takes the directive's argument, converts it and writes its field. False
+// when the directive proves invalid.
+bool convert(output &out, const format_spec &fields, argument_list &args, zq_wchar *buffer) {
     zq_wchar *const buffer_end = buffer + conversion_buffer_units;
     switch (fields.conversion) {
     case u'd':
@@ -186,8 +181,8 @@ outcome convert(output &out, const format_spec &fields, const zq_wchar *directiv
     case u'u':
     case u'x':
     case u'X':
-        return numeric_field(
-            out, fields, integer_directive(args, fields, directive_end, buffer_end), buffer_end);
+        return write_converted(out, fields, integer_directive(args, fields, buffer_end),
+                               buffer_end);
     case u'e':
     case u'E':
     case u'f':
@@ -197,7 +192,7 @@ outcome convert(output &out, const format_spec &fields, const zq_wchar *directiv
         const double value = fields.argument_size == size_class::size_long_double
                                  ? static_cast<double>(va_arg(args.list, long double))
                                  : va_arg(args.list, double);
-        return numeric_field(out, fields, format_floating(value, buffer_end, fields), buffer_end);
+        return write_converted(out, fields, format_floating(value, buffer_end, fields), buffer_end);
     }
     case u'c': {
         const int value = va_arg(args.list, int);
@@ -207,7 +202,7 @@ outcome convert(output &out, const format_spec &fields, const zq_wchar *directiv
         else
             length = static_cast<std::size_t>(narrow_character(buffer, value));
         write_field(out, fields, buffer, length);
-        return status(out);
+        return true;
     }
     case u's':
         if (fields.argument_size == size_class::size_wide) {
@@ -216,34 +211,34 @@ outcome convert(output &out, const format_spec &fields, const zq_wchar *directiv
         } else {
             write_narrow_string(out, fields, va_arg(args.list, const char *), buffer);
         }
-        return status(out);
-    case u'n': store_count(args, fields.argument_size, out.total); return outcome::written;
+        return true;
+    case u'n': store_total(args, fields.argument_size, out.total); return true;
     default: // "%%"
         buffer[0] = u'%';
         write_field(out, fields, buffer, 1);
-        return status(out);
+        return true;
     }
 }
 
+// Each turn writes a literal run or one directive; the call ends at the end
+// of the format, at an invalid directive, or once the output has failed.
 void run(output &out, const zq_wchar *p, argument_list &args) {
     zq_wchar buffer[conversion_buffer_units];
-    while (*p) {
-        // A directive often follows the last at once.
-        const zq_wchar *percent = *p == u'%' ? p : zq_wcschr(p, u'%');
-        if (!percent) {
-            write_literal(out, p, zq_wcslen(p));
-            return;
+    while (*p && !stopped(out)) {
+        if (*p != u'%') {
+            const zq_wchar *percent = zq::wcschr(p, u'%');
+            const std::size_t n = percent ? static_cast<std::size_t>(percent - p) : zq::wcslen(p);
+            write_literal(out, p, n);
+            p += n;
+            continue;
         }
-        if (percent != p && !write_literal(out, p, static_cast<std::size_t>(percent - p))) return;
         format_spec fields;
-        const zq_wchar *next = parse_directive(percent + 1, args, fields);
-        const outcome result = next ? convert(out, fields, next, args, buffer) : outcome::invalid;
-        if (result == outcome::invalid) {
+        const zq_wchar *next = parse_directive(p + 1, args, fields);
+        if (!next || !convert(out, fields, args, buffer)) {
             // The rest of the format, from this '%', goes out as it stands.
-            write_literal(out, percent, zq_wcslen(percent));
+            write_literal(out, p, zq::wcslen(p));
             return;
         }
-        if (result == outcome::stopped) return;
         p = next;
     }
 }
@@ -253,7 +248,7 @@ void run(output &out, const zq_wchar *p, argument_list &args) {
 namespace {
 
 int format_into(zq_wchar *buffer, size_t count, const zq_wchar *format, argument_list &list) {
-    // No output reaches 2^32 - 1 units, so a larger count changes nothing.
+    // No output reaches 2^32 - 1 units, so a larger capacity changes nothing.
     const auto capacity = count < UINT32_MAX ? static_cast<std::uint32_t>(count) : UINT32_MAX;
     // A null buffer (capacity 0) drops every unit like any full buffer; the
     // sink gets a place of its own so that it never sees the null.

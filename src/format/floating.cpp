@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "decimal/decimal.hpp"
+#include "string/scan.hpp"
 
 namespace zq {
 namespace {
@@ -38,26 +39,17 @@ char sign_char(const decimal_record &record, sign_mode option) {
 }
 
 // The texts of infinity and NaN, which take no sign option, precision or '#'.
-zq_wchar *put_special(const decimal_record &record, zq_wchar *buffer_end, zq_wchar conversion) {
+zq_wchar *put_special(value_class kind, bool negative, zq_wchar *buffer_end, zq_wchar conversion) {
     const zq_wchar *text;
-    if (record.digits[0] == 'N')
+    if (kind == value_class::nan)
         text = u"NaN";
     else if (zq_iswupper(conversion))
-        text = record.sign ? u"-INF" : u"INF";
+        text = negative ? u"-INF" : u"INF";
     else
-        text = record.sign ? u"-inf" : u"inf";
-    zq_wchar *first = buffer_end - 1 - zq_wcslen(text);
+        text = negative ? u"-inf" : u"inf";
+    zq_wchar *first = buffer_end - 1 - zq::wcslen(text);
     zq_wcscpy(first, text);
     return first;
-}
-
-// Eight at a time first: whole numbers end in long runs of zeros.
-void drop_trailing_zeros(decimal_record *record) {
-    int n = record->digit_count;
-    while (n > 8 && std::memcmp(record->digits + n - 8, "00000000", 8) == 0) n -= 8;
-    while (n > 1 && record->digits[n - 1] == '0') n--;
-    record->exponent = static_cast<std::int16_t>(record->exponent + record->digit_count - n);
-    record->digit_count = static_cast<std::uint8_t>(n);
 }
 
 // Exponential style with p fraction digits: the text's length, or 0 when it
@@ -120,13 +112,10 @@ zq_wchar *format_floating(double value, zq_wchar *buffer_end, format_spec fields
     int p = fields.precision;
     if (p > max_precision) return nullptr;
 
-    const decimal_request request{0, decimal_digits};
     decimal_record record;
-    __num2dec(&request, value, &record);
-    drop_trailing_zeros(&record);
-    if (record.digits[0] == 'I' || record.digits[0] == 'N')
-        return put_special(record, buffer_end, fields.conversion);
-    record.exponent = static_cast<std::int16_t>(record.exponent + record.digit_count - 1);
+    const value_class kind = decimal_of(value, &record);
+    if (kind != value_class::finite)
+        return put_special(kind, record.sign != 0, buffer_end, fields.conversion);
 
     char area[max_text + 1];
     char *const end = area + max_text;

@@ -17,7 +17,8 @@ enum class size_class : std::uint8_t {
     size_long,
     size_long_long,
     size_long_double,
-    size_wide,
+    size_wide,    // 'c' and 's' with 'l': a wide character or string
+    size_pointer, // 'p', which is formatted as 'x'
 };
 
 struct format_spec {
@@ -34,5 +35,9 @@ struct format_spec {
 // The conversion buffer of one formatting call; numeric text ends at its
 // 511th unit, the 512th belongs to no text.
 inline constexpr int conversion_buffer_units = 512;
+
+// What one directive may produce: its field width, an integer's precision plus
+// digits, a floating precision.
+inline constexpr std::int32_t directive_limit = 509;
 
 } // namespace zq

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "string/scan.hpp"
+
 namespace zq {
 
 narrow_text narrow_string_text(const char *string, const format_spec &fields) {
@@ -34,11 +36,10 @@ wide_text wide_string_text(const zq_wchar *string, const format_spec &fields) {
         if (fields.precision_given && length > precision) length = precision;
         return {string + 1, length};
     }
-    if (fields.precision_given) {
-        const zq_wchar *end = zq_wmemchr(string, 0, precision);
-        return {string, end ? static_cast<std::size_t>(end - string) : precision};
-    }
-    return {string, zq_wcslen(string)};
+    // A precision bounds the units read, not the string: it may end long
+    // before them, right before memory that cannot be read.
+    if (fields.precision_given) return {string, wcsnlen(string, precision)};
+    return {string, wcslen(string)};
 }
 
 void widen_bytes(zq_wchar *destination, const char *source, std::size_t n) {

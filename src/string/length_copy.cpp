@@ -13,7 +13,7 @@ size_t zq::portable::wcslen(const zq_wchar *s) {
 }
 
 #if ZQ_VECTOR
-ZQ_RESOLVE(zq_wcslen, wcslen)
+ZQ_RESOLVE_INTERNAL(zq_wcslen, wcslen)
 #else
 size_t zq_wcslen(const zq_wchar *s) {
     return zq::portable::wcslen(s);
@@ -47,7 +47,7 @@ static void copy_short(char *d, const char *s, size_t n) {
 // Measured first and then copied as a block: the same units stored as by a
 // loop over them, and the length comes from the vector scan.
 zq_wchar *zq_wcscpy(zq_wchar *dst, const zq_wchar *src) {
-    const size_t bytes = (zq_wcslen(src) + 1) * sizeof(zq_wchar);
+    const size_t bytes = (zq::wcslen(src) + 1) * sizeof(zq_wchar);
     if (bytes <= 64)
         copy_short(reinterpret_cast<char *>(dst), reinterpret_cast<const char *>(src), bytes);
     else
@@ -63,12 +63,12 @@ zq_wchar *zq_wcsncpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
 }
 
 zq_wchar *zq_wcscat(zq_wchar *dst, const zq_wchar *src) {
-    zq_wcscpy(dst + zq_wcslen(dst), src);
+    zq_wcscpy(dst + zq::wcslen(dst), src);
     return dst;
 }
 
 zq_wchar *zq_wcsncat(zq_wchar *dst, const zq_wchar *src, size_t n) {
-    zq_wchar *d = dst + zq_wcslen(dst);
+    zq_wchar *d = dst + zq::wcslen(dst);
     size_t i = 0;
     for (; i < n && src[i]; i++) d[i] = src[i];
     d[i] = 0;

@@ -19,7 +19,7 @@ int zq::portable::wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
 }
 
 #if ZQ_VECTOR
-ZQ_RESOLVE(zq_wmemchr, wmemchr)
+ZQ_RESOLVE_INTERNAL(zq_wmemchr, wmemchr)
 #else
 zq_wchar *zq_wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
     return zq::portable::wmemchr(s, c, n);

@@ -55,11 +55,40 @@ int vector_level();
 
 #undef ZQ_SCANS
 
+// The library's own calls of its scans go to these hidden names, never to
+// the exported ones: a host that defines a zq_wcslen of its own takes over
+// its own calls only. (An ifunc export is not bound inside the library by
+// -Bsymbolic-functions.)
+namespace zq {
+#if ZQ_VECTOR
+size_t wcslen(const zq_wchar *s);
+zq_wchar *wcschr(const zq_wchar *s, zq_wint c);
+zq_wchar *wmemchr(const zq_wchar *s, zq_wint c, size_t n);
+#else
+inline size_t wcslen(const zq_wchar *s) {
+    return portable::wcslen(s);
+}
+inline zq_wchar *wcschr(const zq_wchar *s, zq_wint c) {
+    return portable::wcschr(s, c);
+}
+inline zq_wchar *wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
+    return portable::wmemchr(s, c, n);
+}
+#endif
+
+// The units of s before its terminator or its first n units, whichever
+// comes first; no unit past the one that decides is read, as by wmemchr.
+inline size_t wcsnlen(const zq_wchar *s, size_t n) {
+    const zq_wchar *end = wmemchr(s, 0, n);
+    return end ? static_cast<size_t>(end - s) : n;
+}
+} // namespace zq
+
 // Defines the exported `name` as an ifunc that the loader resolves once to
 // one version of `impl`: a call costs what any call into the library costs,
 // and the choice sits in relocated read-only memory. The resolver has
 // external (hidden) linkage, since clang finds an ifunc's resolver by its
-// symbol name.
+// symbol name. ZQ_RESOLVE_INTERNAL gives zq::impl the same choice.
 #if ZQ_VECTOR
 #define ZQ_RESOLVE(name, impl)                                                                     \
     extern "C" {                                                                                   \
@@ -69,4 +98,9 @@ int vector_level();
     }                                                                                              \
     }                                                                                              \
     decltype(name) name __attribute__((ifunc("resolve_" #name)));
+#define ZQ_RESOLVE_INTERNAL(name, impl)                                                            \
+    ZQ_RESOLVE(name, impl)                                                                         \
+    namespace zq {                                                                                 \
+    decltype(name) impl __attribute__((ifunc("resolve_" #name)));                                  \
+    }
 #endif

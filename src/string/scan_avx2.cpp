@@ -13,7 +13,6 @@ namespace {
 struct avx2_blocks {
     using vec = __m256i;
     static constexpr size_t bytes = 32;
-    static constexpr uint32_t full = 0xFFFFFFFF;
     static vec load(const void *p) { return _mm256_load_si256(static_cast<const vec *>(p)); }
     static vec loadu(const void *p) { return _mm256_loadu_si256(static_cast<const vec *>(p)); }
     static vec zero() { return _mm256_setzero_si256(); }

@@ -16,7 +16,6 @@ namespace {
 struct sse2_blocks {
     using vec = __m128i;
     static constexpr size_t bytes = 16;
-    static constexpr uint32_t full = 0xFFFF;
     static vec load(const void *p) { return _mm_load_si128(static_cast<const vec *>(p)); }
     static vec loadu(const void *p) { return _mm_loadu_si128(static_cast<const vec *>(p)); }
     static vec zero() { return _mm_setzero_si128(); }

@@ -11,10 +11,12 @@
 // reading on to the end of the line that holds the terminator never touches
 // a page the plain loop would not. An unaligned read stays within the page
 // (4096 bytes at least) of its first byte unless the string was seen to go
-// on into the next page. Counted blocks are read
-// only within their count. Each unit is compared whole: masks hold two bits
-// per unit, one for each of its bytes, and an odd address, whose units
-// straddle the lanes, takes the plain loop.
+// on into the next page. wmemchr reads a block in the same aligned lines, up
+// to the line of its first match or of the last unit of its count, and the
+// comparisons read no page past the one that holds their first difference,
+// terminator or last unit of the count. Each unit is compared whole: masks
+// hold two bits per unit, one for each of its bytes, and an odd address,
+// whose units straddle the lanes, takes the plain loop.
 #pragma once
 
 #include <cstddef>
@@ -185,10 +187,17 @@ zq_wchar *scan_wcsrchr(const zq_wchar *s, zq_wint c) {
     return const_cast<zq_wchar *>(z ? last : last_after<V>(s, c, last));
 }
 
-// The lanes where a and b differ or a ends: a & (a == b) is 0 exactly there.
-template <class V>
+// The first k units of a line, as mask bits: all of them from k = 32 on.
+inline uint64_t first_units(size_t k) {
+    return k >= line / 2 ? ~uint64_t{0} : (uint64_t{1} << 2 * k) - 1;
+}
+
+// The lanes where a and b differ, or, for strings, where a ends too:
+// a & (a == b) is 0 exactly there.
+template <class V, bool strings>
 typename V::vec stop(typename V::vec a, typename V::vec b) {
-    return V::equal(V::both(V::equal(a, b), a), V::zero());
+    const auto same = V::equal(a, b);
+    return V::equal(strings ? V::both(same, a) : same, V::zero());
 }
 
 template <class V>
@@ -197,121 +206,111 @@ int difference(const char *pa, const char *pb, uint64_t m) {
     return static_cast<int>(units(pa)[i]) - static_cast<int>(units(pb)[i]);
 }
 
-// The 64 bytes at pa and at pb compared; both may be unaligned.
-template <class V>
-uint64_t stops(const char *pa, const char *pb) {
-    uint64_t m = 0;
-    for (size_t i = 0; i < line; i += V::bytes)
-        m |= uint64_t{V::mask(stop<V>(V::loadu(pa + i), V::loadu(pb + i)))} << i;
-    return m;
+// The stops of the `size` bytes at pa and at pb; both may be unaligned.
+template <class V, bool strings, size_t size = line>
+auto stops(const char *pa, const char *pb) {
+    if constexpr (size == line) {
+        uint64_t m = 0;
+        for (size_t i = 0; i < line; i += V::bytes)
+            m |= uint64_t{V::mask(stop<V, strings>(V::loadu(pa + i), V::loadu(pb + i)))} << i;
+        return m;
+    } else {
+        auto m = stop<V, strings>(V::loadu(pa), V::loadu(pb));
+        for (size_t i = V::bytes; i < size; i += V::bytes)
+            m = V::either(m, stop<V, strings>(V::loadu(pa + i), V::loadu(pb + i)));
+        return V::mask(m) != 0;
+    }
 }
 
-// a is read in its lines, b wherever that puts it: an unaligned read of b
-// that runs into the next page is made only once the line of b before the
-// page edge was seen to hold no terminator from b on.
-template <class V>
-int scan_wcscmp(const zq_wchar *a, const zq_wchar *b) {
-    if ((address(a) | address(b)) & 1) return portable::wcscmp(a, b);
-    const auto load = aligned<V>();
-    const auto end = equal_to<V>(0);
-    const auto ends_in_line = [&](const char *p) {
-        return (hits<V>(line_of(p), load, end) >> offset(p)) != 0;
-    };
+// The units from p to the end of its page, where the 64 bytes at p cross it.
+inline size_t to_page_end(const char *p) {
+    return crosses_page(p) ? (page - (address(p) & (page - 1))) / 2 : line / 2;
+}
+
+// wcscmp (strings) and wmemcmp (n units) in one: the first stop decides,
+// and no read goes into a page past the one that holds it, whatever n is.
+// a is read in its aligned lines after the first 64 bytes, b wherever that
+// puts it. Where b's 64 bytes cross a page, b's line up to the edge is
+// compared first, against the units of a that start in a's line before;
+// only when it holds no stop does the read go on across the edge.
+template <class V, bool strings>
+int compare(const zq_wchar *a, const zq_wchar *b, size_t n) {
+    if (!strings && !n) return 0;
+    if ((address(a) | address(b)) & 1)
+        return strings ? portable::wcscmp(a, b) : portable::wmemcmp(a, b, n);
+    constexpr size_t per_line = line / 2;
+    // First, one by one up to the edge of a page that the first 64 bytes of
+    // either would cross: fewer than 32 units, twice at most.
+    while (crosses_page(bytes(a)) || crosses_page(bytes(b))) {
+        size_t k = to_page_end(bytes(a)) < to_page_end(bytes(b)) ? to_page_end(bytes(a))
+                                                                 : to_page_end(bytes(b));
+        if (!strings && k > n) k = n;
+        for (size_t i = 0; i < k; i++)
+            if (a[i] != b[i] || (strings && !a[i]))
+                return static_cast<int>(a[i]) - static_cast<int>(b[i]);
+        a += k, b += k, n -= k;
+        if (!strings && !n) return 0;
+    }
     const char *pa = bytes(a), *pb = bytes(b);
-    // Where a string ends before its page does, fewer than 32 units decide.
-    if ((crosses_page(pa) && ends_in_line(pa)) || (crosses_page(pb) && ends_in_line(pb)))
-        return portable::wcscmp(a, b);
-    if (uint64_t m = stops<V>(pa, pb)) return difference<V>(pa, pb, m);
+    const auto within = [&n](uint64_t m) { return strings ? m : m & first_units(n); };
+    if (uint64_t m = within(stops<V, strings>(pa, pb))) return difference<V>(pa, pb, m);
+    if (!strings && n <= per_line) return 0;
     const size_t step = line - offset(pa);
-    pa += step;
-    pb += step;
-    for (;;) {
+    pa += step, pb += step, n -= step / 2;
+    for (;; pa += line, pb += line, n -= per_line) {
         // Two lines of a at once where they are an aligned pair, so in one
         // page, and the same 128 bytes of b stay in its page.
-        if (!(address(pa) & line) && (address(pb) & (page - 1)) <= page - 2 * line) {
-            typename V::vec m = stop<V>(V::load(pa), V::loadu(pb));
-            for (size_t i = V::bytes; i < 2 * line; i += V::bytes)
-                m = V::either(m, stop<V>(V::load(pa + i), V::loadu(pb + i)));
-            if (!V::mask(m)) {
-                pa += 2 * line;
-                pb += 2 * line;
-                continue;
-            }
+        if (!(address(pa) & line) && (address(pb) & (page - 1)) <= page - 2 * line &&
+            (strings || n >= 2 * per_line) && !stops<V, strings, 2 * line>(pa, pb)) {
+            pa += line, pb += line, n -= per_line;
+            if (!strings && n == per_line) return 0;
+            continue;
         }
-        if (crosses_page(pb) && ends_in_line(pb)) return portable::wcscmp(units(pa), units(pb));
-        if (uint64_t m = stops<V>(pa, pb)) return difference<V>(pa, pb, m);
-        pa += line;
-        pb += line;
+        if (crosses_page(pb)) {
+            const size_t o = offset(pb);
+            if (uint64_t m = within(stops<V, strings>(pa - o, pb - o) >> o))
+                return difference<V>(pa, pb, m);
+            if (!strings && n <= (line - o) / 2) return 0;
+        }
+        if (uint64_t m = within(stops<V, strings>(pa, pb))) return difference<V>(pa, pb, m);
+        if (!strings && n <= per_line) return 0;
     }
 }
 
+// A block is read in the aligned lines that hold its units, as a string is,
+// and no further than the line of the first match or of the last unit of
+// the count: a count larger than the readable memory is safe when a match
+// comes first, as for the plain loop.
 template <class V>
 zq_wchar *scan_wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
-    if (c > 0xFFFF) return nullptr;
-    constexpr size_t width = V::bytes / 2, per_line = line / 2;
-    if (n < width) return portable::wmemchr(s, c, n);
-    const auto load = [](const char *p) { return V::loadu(p); };
+    if (c > 0xFFFF || n == 0) return nullptr;
+    if (address(s) & 1) return portable::wmemchr(s, c, n);
+    constexpr size_t per_line = line / 2;
+    const auto load = aligned<V>();
     const auto test = equal_to<V>(c);
-    const auto at = [&](size_t i) {
-        return const_cast<zq_wchar *>(s + i) + first_unit(hits<V>(bytes(s + i), load, test));
-    };
-    size_t i = 0;
-    for (; n - i >= 2 * per_line; i += 2 * per_line) {
-        const auto low = any<V>(bytes(s + i), load, test);
-        const auto high = any<V>(bytes(s + i + per_line), load, test);
-        if (V::mask(V::either(low, high))) return at(V::mask(low) ? i : i + per_line);
-    }
-    if (n - i >= per_line) {
-        if (V::mask(any<V>(bytes(s + i), load, test))) return at(i);
-        i += per_line;
-    }
-    for (;; i += width) {
-        if (n - i < width) i = n - width; // the last block overlaps units already seen
-        if (uint32_t m = V::mask(test(V::loadu(s + i))))
-            return const_cast<zq_wchar *>(s + i) + first_unit(m);
-        if (i + width == n) return nullptr;
-    }
-}
-
-template <class V>
-int scan_wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
-    constexpr size_t width = V::bytes / 2, per_line = line / 2;
-    if (n < width) return portable::wmemcmp(a, b, n);
-    const auto differ = [](typename V::vec x, typename V::vec y) {
-        return V::equal(V::equal(x, y), V::zero());
-    };
-    if (n <= 2 * width) { // short blocks: the first and the last block, which may overlap
-        if (uint32_t m = V::mask(differ(V::loadu(a), V::loadu(b))))
-            return difference<V>(bytes(a), bytes(b), m);
-        const size_t k = n - width;
-        const uint32_t m = V::mask(differ(V::loadu(a + k), V::loadu(b + k)));
-        return m ? difference<V>(bytes(a + k), bytes(b + k), m) : 0;
-    }
-    size_t i = 0;
-    for (; n - i >= 2 * per_line; i += 2 * per_line) {
-        const char *pa = bytes(a + i), *pb = bytes(b + i);
-        typename V::vec m = V::equal(V::loadu(pa), V::loadu(pb));
-        for (size_t k = V::bytes; k < 2 * line; k += V::bytes)
-            m = V::both(m, V::equal(V::loadu(pa + k), V::loadu(pb + k)));
-        if (V::mask(m) != V::full) break; // the lines below find where
-    }
-    for (; n - i >= per_line; i += per_line) {
-        const char *pa = bytes(a + i), *pb = bytes(b + i);
-        typename V::vec m = V::equal(V::loadu(pa), V::loadu(pb));
-        for (size_t k = V::bytes; k < line; k += V::bytes)
-            m = V::both(m, V::equal(V::loadu(pa + k), V::loadu(pb + k)));
-        if (V::mask(m) != V::full) {
-            uint64_t found = 0;
-            for (size_t k = 0; k < line; k += V::bytes)
-                found |= uint64_t{V::mask(differ(V::loadu(pa + k), V::loadu(pb + k)))} << k;
-            return difference<V>(pa, pb, found);
+    const char *p = line_of(bytes(s));
+    const size_t first = per_line - offset(bytes(s)) / 2; // units from s to the end of its line
+    uint64_t m = hits<V>(p, load, test) >> offset(bytes(s));
+    if (n <= first) m &= first_units(n);
+    if (m || n <= first) return m ? const_cast<zq_wchar *>(s) + first_unit(m) : nullptr;
+    n -= first; // the units left, from the next line on
+    for (p += line;; p += line, n -= per_line) {
+        // Two lines at once where they are an aligned pair, so in one page,
+        // and the count reaches into the second.
+        if (!(address(p) & line) && n > per_line) {
+            const auto low = any<V>(p, load, test), high = any<V>(p + line, load, test);
+            if (!V::mask(V::either(low, high))) {
+                if (n <= 2 * per_line) return nullptr;
+                p += line, n -= per_line;
+                continue;
+            }
+            if (!V::mask(low)) p += line, n -= per_line;
+        } else if (!V::mask(any<V>(p, load, test))) {
+            if (n <= per_line) return nullptr;
+            continue;
         }
-    }
-    for (;; i += width) {
-        if (n - i < width) i = n - width; // the last block overlaps units already seen
-        if (uint32_t m = V::mask(differ(V::loadu(a + i), V::loadu(b + i))))
-            return difference<V>(bytes(a + i), bytes(b + i), m);
-        if (i + width == n) return 0;
+        m = hits<V>(p, load, test) & first_units(n);
+        return m ? units(p) + first_unit(m) : nullptr;
     }
 }
 
@@ -330,11 +329,11 @@ int scan_wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
         return scan_wcsrchr<V>(s, c);                                                              \
     }                                                                                              \
     int zq::ns::wcscmp(const zq_wchar *a, const zq_wchar *b) {                                     \
-        return scan_wcscmp<V>(a, b);                                                               \
+        return compare<V, true>(a, b, 0);                                                          \
     }                                                                                              \
     zq_wchar *zq::ns::wmemchr(const zq_wchar *s, zq_wint c, size_t n) {                            \
         return scan_wmemchr<V>(s, c, n);                                                           \
     }                                                                                              \
     int zq::ns::wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {                          \
-        return scan_wmemcmp<V>(a, b, n);                                                           \
+        return compare<V, false>(a, b, n);                                                         \
     }

@@ -20,7 +20,7 @@ zq_wchar *zq::portable::wcsrchr(const zq_wchar *s, zq_wint c) {
 }
 
 #if ZQ_VECTOR
-ZQ_RESOLVE(zq_wcschr, wcschr)
+ZQ_RESOLVE_INTERNAL(zq_wcschr, wcschr)
 #else
 zq_wchar *zq_wcschr(const zq_wchar *s, zq_wint c) {
     return zq::portable::wcschr(s, c);
@@ -81,9 +81,9 @@ bool same(const zq_wchar *a, const zq_wchar *b, size_t n) {
 // only as far as a window needs it.
 zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
     if (!needle[0]) return const_cast<zq_wchar *>(haystack);
-    if (!needle[1]) return zq_wcschr(haystack, needle[0]);
+    if (!needle[1]) return zq::wcschr(haystack, needle[0]);
     const zq_wchar *x = needle, *y = haystack;
-    const size_t m = zq_wcslen(x);
+    const size_t m = zq::wcslen(x);
     const suffix less = greatest_suffix(x, m, false), more = greatest_suffix(x, m, true);
     const suffix cut = less.start > more.start ? less : more;
     const size_t ms = cut.start;
@@ -107,7 +107,7 @@ zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
             const zq_wchar *p = y + j + at + 1;
             for (int k = 0; k < 8 && *p != x[at]; k++, p++)
                 if (!*p) return nullptr;
-            if (*p != x[at] && !(p = zq_wcschr(p, x[at]))) return nullptr;
+            if (*p != x[at] && !(p = zq::wcschr(p, x[at]))) return nullptr;
             j = static_cast<size_t>(p - y) - at;
             if (known <= j + at) known = j + at + 1;
             memory = 0;

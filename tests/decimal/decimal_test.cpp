@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
-#include "decimal/decimal.hpp"
+#include "decimal/engine.hpp"
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -47,85 +51,159 @@ bool same(const decimal_record &a, const decimal_record &b) {
            std::memcmp(a.digits, b.digits, a.digit_count) == 0;
 }
 
-// The product as the column algorithm forms it: one digit per place, sums of
-// digit products with a running carry, from the last place to the first.
-decimal_record model_times(const decimal_record &a, const decimal_record &b) {
-    const int na = a.digit_count, nb = b.digit_count;
-    std::uint8_t place[64] = {};
-    std::uint32_t carry = 0;
-    for (int k = na + nb - 1; k >= 1; k--) {
-        std::uint32_t sum = carry;
-        for (int i = 0; i < na; i++) {
-            const int j = k - 1 - i;
-            if (j >= 0 && j < nb) sum += std::uint32_t{a.digits[i]} * b.digits[j];
+// An exact unsigned integer, nine decimal digits a limb, least significant
+// limb first: the independent computation the engine's records are held to.
+struct big {
+    std::vector<std::uint32_t> limbs{0};
+};
+
+big big_of(const std::string &digits) {
+    big n;
+    n.limbs.clear();
+    for (auto end = static_cast<std::ptrdiff_t>(digits.size()); end > 0; end -= 9) {
+        const std::ptrdiff_t begin = end > 9 ? end - 9 : 0;
+        n.limbs.push_back(static_cast<std::uint32_t>(std::stoul(
+            digits.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)))));
+    }
+    return n;
+}
+
+big operator*(const big &a, const big &b) {
+    std::vector<std::uint64_t> sum(a.limbs.size() + b.limbs.size(), 0);
+    for (size_t i = 0; i < a.limbs.size(); i++) {
+        std::uint64_t carry = 0;
+        for (size_t j = 0; j < b.limbs.size(); j++) {
+            const std::uint64_t t = sum[i + j] + std::uint64_t{a.limbs[i]} * b.limbs[j] + carry;
+            sum[i + j] = t % 1000000000;
+            carry = t / 1000000000;
         }
-        place[k] = static_cast<std::uint8_t>(sum % 10);
-        carry = sum / 10;
+        sum[i + b.limbs.size()] += carry;
     }
-    decimal_record r{};
-    int first = 1;
-    r.exponent = static_cast<std::int16_t>(a.exponent + b.exponent);
-    if (carry) {
-        place[0] = static_cast<std::uint8_t>(carry);
-        first = 0;
-        r.exponent++;
+    big product;
+    product.limbs.assign(sum.begin(), sum.end());
+    while (product.limbs.size() > 1 && product.limbs.back() == 0) product.limbs.pop_back();
+    return product;
+}
+
+big big_power(std::uint32_t base, int exponent) {
+    big n = big_of("1");
+    const big factor = big_of(std::to_string(base));
+    for (int i = 0; i < exponent; i++) n = n * factor;
+    return n;
+}
+
+std::string text_of(const big &n) {
+    std::string text = std::to_string(n.limbs.back());
+    for (size_t i = n.limbs.size() - 1; i-- > 0;) {
+        char limb[10];
+        std::snprintf(limb, sizeof limb, "%09u", static_cast<unsigned>(n.limbs[i]));
+        text += limb;
     }
-    const int available = na + nb - first;
-    const int count = available < 32 ? available : 32;
-    r.digit_count = static_cast<std::uint8_t>(count);
-    std::memcpy(r.digits, place + first, static_cast<size_t>(count));
-    if (available > 32) {
-        const int d = place[first + 32];
-        bool rest = false;
-        for (int i = first + 33; i < na + nb; i++) rest |= place[i] != 0;
-        const bool up = d > 5 || (d == 5 && (rest || r.digits[31] % 2));
-        if (up) {
-            int i = 31;
-            while (i >= 0 && r.digits[i] == 9) r.digits[i--] = 0;
-            if (i >= 0) {
-                r.digits[i]++;
+    return text;
+}
+
+// A record (value form) of the digit text whose first digit stands at 10 to
+// the exponent, rounded to 32 digits half to even.
+decimal_record rounded_record(std::string text, int exponent) {
+    if (text.size() > 32) {
+        const std::string dropped = text.substr(32);
+        text.resize(32);
+        const bool rest = dropped.find_first_not_of('0', 1) != std::string::npos;
+        const bool odd = (text.back() - '0') % 2 != 0;
+        if (dropped[0] > '5' || (dropped[0] == '5' && (rest || odd))) {
+            size_t i = 32;
+            while (i > 0 && text[i - 1] == '9') text[--i] = '0';
+            if (i > 0) {
+                text[i - 1]++;
             } else {
-                r.digits[0] = 1;
-                r.exponent++;
+                text[0] = '1';
+                exponent++;
             }
         }
     }
+    decimal_record r{};
+    r.exponent = static_cast<std::int16_t>(exponent);
+    r.digit_count = static_cast<std::uint8_t>(text.size());
+    for (size_t i = 0; i < text.size(); i++) r.digits[i] = static_cast<std::uint8_t>(text[i] - '0');
     return r;
 }
 
-decimal_record model_two_exp(int e) {
-    struct {
-        int e, exponent;
-        const char *text;
-    } static const direct[] = {
-        {-64, -20, "542101086242752217003726400434970855712890625"},
-        {-53, -16, "11102230246251565404236316680908203125"},
-        {-32, -10, "23283064365386962890625"},
-        {-16, -5, "152587890625"},
-        {-8, -3, "390625"},
-        {-7, -3, "78125"},
-        {-6, -2, "15625"},
-        {-5, -2, "3125"},
-        {-4, -2, "625"},
-        {-3, -1, "125"},
-        {-2, -1, "25"},
-        {-1, -1, "5"},
-        {0, 0, "1"},
-        {1, 0, "2"},
-        {2, 0, "4"},
-        {3, 0, "8"},
-        {4, 1, "16"},
-        {5, 1, "32"},
-        {6, 1, "64"},
-        {7, 2, "128"},
-        {8, 2, "256"},
-    };
-    for (const auto &d : direct)
-        if (d.e == e) return values(d.text, d.exponent);
-    const decimal_record half = model_two_exp(e / 2);
-    decimal_record r = model_times(half, half);
-    if (e % 2) r = model_times(r, e > 0 ? values("2", 0) : values("5", -1));
-    return r;
+// a times b as one exact product of the two digit strings, then rounded.
+decimal_record model_times(const decimal_record &a, const decimal_record &b) {
+    std::string a_text, b_text;
+    for (int i = 0; i < a.digit_count; i++) a_text += static_cast<char>('0' + a.digits[i]);
+    for (int i = 0; i < b.digit_count; i++) b_text += static_cast<char>('0' + b.digits[i]);
+    const std::string product = text_of(big_of(a_text) * big_of(b_text));
+    // The product's last digit stands where the factors' last digits meet.
+    const int last = (a.exponent - a.digit_count + 1) + (b.exponent - b.digit_count + 1);
+    return rounded_record(product, last + static_cast<int>(product.size()) - 1);
+}
+
+// The exponents whose powers the engine takes from its table; each is the
+// exact power here.
+bool is_direct(int e) {
+    return (e >= -8 && e <= 8) || e == -16 || e == -32 || e == -53 || e == -64;
+}
+
+// 2 to the e, exactly, as digits and the exponent of the first digit: for a
+// negative e, 5 to the -e shifted down by -e places.
+std::pair<std::string, int> exact_two_power(int e) {
+    const std::string text = text_of(e >= 0 ? big_power(2, e) : big_power(5, -e));
+    return {text, static_cast<int>(text.size()) - 1 + (e < 0 ? e : 0)};
+}
+
+// The engine's recursion: the square of the half power, times 2 or one half
+// when e is odd, each product rounded.
+const decimal_record &model_two_exp(int e) {
+    static std::map<int, decimal_record> known;
+    if (const auto found = known.find(e); found != known.end()) return found->second;
+    decimal_record r;
+    if (is_direct(e)) {
+        const auto [text, exponent] = exact_two_power(e);
+        r = rounded_record(text, exponent);
+    } else {
+        const decimal_record half = model_two_exp(e / 2);
+        r = model_times(half, half);
+        if (e % 2) r = model_times(r, e > 0 ? values("2", 0) : values("5", -1));
+    }
+    return known[e] = r;
+}
+
+TEST(DirectPowers, AreTheExactPowers) {
+    int listed = 0;
+    for (const auto &power : zq::decimal_detail::direct_powers) {
+        ASSERT_TRUE(is_direct(power.e)) << power.e;
+        const auto [text, exponent] = exact_two_power(power.e);
+        EXPECT_EQ(power.text, text) << power.e;
+        EXPECT_EQ(power.exponent, exponent) << power.e;
+        listed++;
+    }
+    EXPECT_EQ(listed, 21);
+}
+
+// put_limb divides by multiplying and shifting, exact only within the ranges
+// it relies on: every limb below 10^8 is held to its two halves' four digits,
+// counted up one by one. (The other digit form differs only by the offset
+// added at the end.)
+TEST(PutLimb, EveryLimbGivesItsEightDigits) {
+    static std::uint8_t four[10000][4];
+    std::uint8_t counted[4] = {'0', '0', '0', '0'};
+    for (auto &digits : four) {
+        std::memcpy(digits, counted, 4);
+        for (int i = 3; i >= 0 && ++counted[i] > '9'; i--) counted[i] = '0';
+    }
+    std::uint32_t wrong = 0, first_wrong = 0;
+    for (std::uint32_t high = 0; high < 10000; high++) {
+        for (std::uint32_t low = 0; low < 10000; low++) {
+            const std::uint32_t limb = high * 10000 + low;
+            std::uint8_t out[8];
+            zq::decimal_detail::put_limb(out, limb, '0');
+            const bool same_digits =
+                std::memcmp(out, four[high], 4) == 0 && std::memcmp(out + 4, four[low], 4) == 0;
+            if (!same_digits && wrong++ == 0) first_wrong = limb;
+        }
+    }
+    EXPECT_EQ(wrong, 0u) << "first at " << first_wrong;
 }
 
 TEST(Str2dec, Table) {
@@ -197,7 +275,7 @@ TEST(Timesdec, Table) {
 
 // Random factors, some drawn from few digit values so that ties, runs of
 // nines and carries through every digit are common.
-TEST(Timesdec, AgreesWithColumnProducts) {
+TEST(Timesdec, AgreesWithExactProducts) {
     std::mt19937 random(12345);
     const char *alphabets[] = {"0123456789", "059", "09", "5", "49"};
     for (int round = 0; round < 100000; round++) {
@@ -250,7 +328,7 @@ TEST(TwoExp, Table) {
 }
 
 // Every power a double can need, three ways: the recursion, a model of it over
-// column products, and the table made at compile time.
+// exact products, and the table made at compile time.
 TEST(TwoExp, TableAndRecursionAgreeForEveryExponent) {
     for (int e = zq::power_table_min; e <= zq::power_table_max; e++) {
         decimal_record r{};
@@ -308,10 +386,10 @@ TEST(Num2dec, Table) {
         {0.0, 32, 0, std::string(32, '0'), -31},
         {-0.0, 32, 1, std::string(32, '0'), -31},
         {0.0, 0, 0, "0", 0},
-        {1.0, 32, 0, std::string("1") + std::string(31, '0'), -31},
+        {1.0, 32, 0, "10000000000000000000000000000000", -31},
         {1.0, 5, 0, "10000", -4},
         {1.0, 0, 0, "1", 0},
-        {1.0, 40, 0, std::string("1") + std::string(31, '0'), -31},
+        {1.0, 40, 0, "10000000000000000000000000000000", -31},
         {0.5, 0, 0, "5", -1},
         {2.5, 0, 0, "25", -1},
         {-2.5, 3, 1, "250", -2},
@@ -339,8 +417,61 @@ TEST(Num2dec, Table) {
     }
 }
 
+TEST(DecimalOf, Table) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double number;
+        zq::value_class kind;
+        int sign;
+        const char *digits; // for a finite number
+        int exponent;
+    } const cases[] = {
+        {0.0, zq::value_class::finite, 0, "0", 0},
+        {-0.0, zq::value_class::finite, 1, "0", 0},
+        {1.0, zq::value_class::finite, 0, "1", 0},
+        {-2500.0, zq::value_class::finite, 1, "25", 3},
+        {0.1, zq::value_class::finite, 0, "10000000000000000555111512312578", -1},
+        {1e23, zq::value_class::finite, 0, "99999999999999991611392", 22},
+        {std::numeric_limits<double>::denorm_min(), zq::value_class::finite, 0,
+         "49406564584124654417656879286806", -324},
+        {inf, zq::value_class::infinite, 0, nullptr, 0},
+        {-inf, zq::value_class::infinite, 1, nullptr, 0},
+        {-std::numeric_limits<double>::quiet_NaN(), zq::value_class::nan, 1, nullptr, 0},
+    };
+    for (const Case &c : cases) {
+        decimal_record r{};
+        EXPECT_EQ(zq::decimal_of(c.number, &r), c.kind) << c.number;
+        EXPECT_EQ(r.sign, c.sign) << c.number;
+        if (!c.digits) continue;
+        EXPECT_EQ(digits_of(r), c.digits) << c.number;
+        EXPECT_EQ(r.exponent, c.exponent) << c.number;
+    }
+}
+
+// The same digits as the 32 of __num2dec, less its padding and its trailing
+// zeros, with the exponent moved from the last digit to the first.
+TEST(DecimalOf, IsTheConversionWithoutPadding) {
+    std::mt19937_64 random(99);
+    for (int round = 0; round < 20000; round++) {
+        std::uint64_t bits = random();
+        // Some whole numbers, whose digits end in zeros.
+        if (round % 3 == 0) bits = std::bit_cast<std::uint64_t>(static_cast<double>(bits >> 40));
+        const double number = std::bit_cast<double>(bits);
+        if (!std::isfinite(number)) continue;
+        zq::decimal_request request{0, 32};
+        decimal_record padded{}, r{};
+        zq::__num2dec(&request, number, &padded);
+        ASSERT_EQ(zq::decimal_of(number, &r), zq::value_class::finite);
+        std::string digits = digits_of(padded);
+        while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+        ASSERT_EQ(digits_of(r), digits) << number;
+        ASSERT_EQ(r.exponent, padded.exponent + 31) << number;
+        ASSERT_EQ(r.sign, padded.sign) << number;
+    }
+}
+
 // The steps of the conversion taken literally: frexp and ldexp split the
-// double, its integer's digits times the recursive power, over column
+// double, its integer's digits times the recursive power, over exact
 // products, then widened to 32 digits.
 decimal_record model_num2dec(double number) {
     int binary_exponent;

@@ -57,7 +57,7 @@ struct accepted_case {
 constexpr size_class none = size_class::size_none, hh = size_class::size_char,
                      h = size_class::size_short, l = size_class::size_long,
                      ll = size_class::size_long_long, L = size_class::size_long_double,
-                     wide = size_class::size_wide;
+                     wide = size_class::size_wide, ptr = size_class::size_pointer;
 
 const accepted_case accepted[] = {
     // text       *1  *2   next  just   sign  pg alt size conv width prec
@@ -104,14 +104,14 @@ const accepted_case accepted[] = {
     {u"hn", 0, 0, 0, right, minus, 0, 0, h, 'n', 0, 0},
     {u"ln", 0, 0, 0, right, minus, 0, 0, l, 'n', 0, 0},
     {u"-5.3lln", 0, 0, 0, left, minus, 1, 0, ll, 'n', 5, 3},
-    // 'p' is '#', precision 8 and 'l' of 'x', whatever was written.
-    {u"p", 0, 0, 0, right, minus, 0, 1, l, 'x', 0, 8},
-    {u"-12p", 0, 0, 0, left, minus, 0, 1, l, 'x', 12, 8},
-    {u"012p", 0, 0, 0, zero, minus, 0, 1, l, 'x', 12, 8},
-    {u".3p", 0, 0, 0, right, minus, 1, 1, l, 'x', 0, 8},
-    {u"hp", 0, 0, 0, right, minus, 0, 1, l, 'x', 0, 8},
-    {u"Lp", 0, 0, 0, right, minus, 0, 1, l, 'x', 0, 8},
-    {u"+hhp", 0, 0, 0, right, plus, 0, 1, l, 'x', 0, 8},
+    // 'p' is '#', precision 8 and a pointer argument of 'x', whatever was written.
+    {u"p", 0, 0, 0, right, minus, 0, 1, ptr, 'x', 0, 8},
+    {u"-12p", 0, 0, 0, left, minus, 0, 1, ptr, 'x', 12, 8},
+    {u"012p", 0, 0, 0, zero, minus, 0, 1, ptr, 'x', 12, 8},
+    {u".3p", 0, 0, 0, right, minus, 1, 1, ptr, 'x', 0, 8},
+    {u"hp", 0, 0, 0, right, minus, 0, 1, ptr, 'x', 0, 8},
+    {u"Lp", 0, 0, 0, right, minus, 0, 1, ptr, 'x', 0, 8},
+    {u"+hhp", 0, 0, 0, right, plus, 0, 1, ptr, 'x', 0, 8},
     // Floating.
     {u"e", 0, 0, 0, right, minus, 0, 0, none, 'e', 0, 6},
     {u"le", 0, 0, 0, right, minus, 0, 0, l, 'e', 0, 6},

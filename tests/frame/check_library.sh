@@ -18,9 +18,11 @@ zq_wcscmp zq_wcscpy zq_wcsicmp zq_wcslen zq_wcsncat zq_wcsncmp zq_wcsncpy
 zq_wcsnicmp zq_wcsrchr zq_wcsstr zq_wcstok zq_wcstol zq_wmemchr zq_wmemcmp
 zq_wmemcpy zq_wmemmove zq_wmemset zq_wtoi'
 
-# Platform functions the library calls, and toolchain glue.
+# Platform functions the library calls, their checked forms under
+# _FORTIFY_SOURCE, and toolchain glue.
 allowed_undefined='
 memset memcpy memmove memchr strlen frexp ldexp __errno_location
+__memset_chk __memcpy_chk __memmove_chk
 __stack_chk_fail __cxa_finalize __gmon_start__
 _ITM_registerTMCloneTable _ITM_deregisterTMCloneTable'
 

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The library as a user gets it: installed, found, bundled and packaged.
-#   install_test.sh install   <build dir> <prefix> <libdir>
-#   install_test.sh cmake     <prefix> <work dir> <libdir>
-#   install_test.sh version   <prefix> <work dir>
-#   install_test.sh pkgconfig <prefix> <work dir> <libdir>
-#   install_test.sh bundle    <prefix> <work dir>
-#   install_test.sh tool      <prefix> <libdir>
-#   install_test.sh package   <build dir> <work dir> <libdir> <with tool: 0|1>
-# The consumers are built with $CC / $CXX and $SANITIZE_FLAGS (the flags the
-# library itself was built with), and run without LD_LIBRARY_PATH.
+# The library as a user gets it: installed, found, bundled, built as a
+# subproject and packaged.
+#   install_test.sh install     <build dir> <prefix> <libdir>
+#   install_test.sh cmake       <prefix> <work dir> <libdir>
+#   install_test.sh version     <prefix> <work dir>
+#   install_test.sh pkgconfig   <prefix> <work dir> <libdir>
+#   install_test.sh bundle      <prefix> <work dir>
+#   install_test.sh tool        <prefix> <libdir>
+#   install_test.sh package     <build dir> <work dir> <libdir> <with tool: 0|1>
+#   install_test.sh subproject  <source dir> <work dir> <subdirectory|fetchcontent>
+#   install_test.sh toplevel    <source dir> <work dir>
+# Consumers are built as the library under test was: the compilers $CC and
+# $CXX, $CFLAGS, $CXXFLAGS and $LDFLAGS, the build type $BUILD_TYPE, the
+# toolchain file $TOOLCHAIN and the sanitizers $SANITIZE; they run through
+# $EMULATOR (empty for a native build) and without LD_LIBRARY_PATH.
 set -euo pipefail
 what=$1
 shift
@@ -18,19 +23,47 @@ here=$(cd "$(dirname "$0")" && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
 fresh() { rm -rf "$1" && mkdir -p "$1"; }
 
+# run <program> [args...]: from /, as a user would start it.
+run() {
+    # shellcheck disable=SC2086
+    (cd / && env -u LD_LIBRARY_PATH ${EMULATOR:-} "$@")
+}
+
 # configure_consumer <source> <binary dir> <prefix> [cmake args...]
 configure_consumer() {
     local src=$1 bin=$2 prefix=$3
     shift 3
-    cmake -S "$src" -B "$bin" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
-        -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
-        -DCMAKE_C_FLAGS="${SANITIZE_FLAGS:-}" -DCMAKE_CXX_FLAGS="${SANITIZE_FLAGS:-}" \
-        -DCMAKE_EXE_LINKER_FLAGS="${SANITIZE_FLAGS:-}" "$@"
+    local args=(-DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX")
+    if [ -n "${TOOLCHAIN:-}" ]; then
+        # A cross toolchain searches only its own root: name the package itself.
+        args+=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN")
+        for dir in "$prefix"/lib/cmake/libwchar "$prefix"/lib/*/cmake/libwchar; do
+            [ -d "$dir" ] && args+=(-Dlibwchar_DIR="$dir")
+        done
+    fi
+    cmake -S "$src" -B "$bin" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" "${args[@]}" \
+        -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-}" \
+        -DCMAKE_C_FLAGS="${CFLAGS:-}" -DCMAKE_CXX_FLAGS="${CXXFLAGS:-}" \
+        -DCMAKE_EXE_LINKER_FLAGS="${LDFLAGS:-}" -DCMAKE_SHARED_LINKER_FLAGS="${LDFLAGS:-}" "$@"
 }
 
 # expect_output <what> <actual> <expected>
 expect_output() {
     [ "$2" = "$3" ] || fail "$1 printed '$2', expected '$3'"
+}
+
+# expect_installed_bundle <build dir> <prefix> <host>: `cmake --install` lays out
+# exactly the host and the library; moved elsewhere, the host loads that copy.
+expect_installed_bundle() {
+    local build=$1 prefix=$2 host=$3 files out
+    rm -rf "$prefix" "$prefix.moved"
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+    files=$(cd "$prefix" && find . -type f -o -type l | sort | tr '\n' ' ')
+    expect_output "the installed bundle's files" "$files" "./Frameworks/libwchar.so.1 ./bin/$host "
+    mv "$prefix" "$prefix.moved"
+    out=$(run "$prefix.moved/bin/$host")
+    expect_loaded "$out" "$prefix.moved/Frameworks/libwchar.so.1"
+    echo "$out" | head -1
 }
 
 # expect_loaded <program output> <library file it must have loaded>
@@ -71,7 +104,7 @@ cmake)
     fresh "$work"
     configure_consumer "$here/consumer-cmake" "$work" "$prefix"
     cmake --build "$work"
-    out=$(cd / && env -u LD_LIBRARY_PATH "$work/consumer")
+    out=$(run "$work/consumer")
     expect_output "consumer" "$(echo "$out" | head -1)" "12 0"
     expect_loaded "$out" "$prefix/$libdir/libwchar.so.1.0.0"
     echo "cmake: consumer built with find_package ran against $prefix/$libdir"
@@ -104,9 +137,10 @@ pkgconfig)
     [ "$(realpath "$libs")" = "$(realpath "$prefix/$libdir")" ] ||
         fail "pkg-config libdir is '$libs'"
     # shellcheck disable=SC2046
-    "$CC" -std=c11 ${SANITIZE_FLAGS:-} $(pkg-config --cflags libwchar) \
-        "$here/consumer-pkgconfig/main.c" -o "$work/consumer" $(pkg-config --libs libwchar) -ldl
-    out=$(cd / && env LD_LIBRARY_PATH="$libs" "$work/consumer")
+    "$CC" -std=c11 ${CFLAGS:-} $(pkg-config --cflags libwchar) \
+        "$here/consumer-pkgconfig/main.c" -o "$work/consumer" ${LDFLAGS:-} \
+        $(pkg-config --libs libwchar) -ldl
+    out=$(cd / && env LD_LIBRARY_PATH="$libs" ${EMULATOR:-} "$work/consumer")
     expect_output "consumer" "$(echo "$out" | head -1)" "3 0 8"
     expect_loaded "$out" "$prefix/$libdir/libwchar.so.1.0.0"
     echo "pkgconfig: consumer built with $(pkg-config --cflags --libs libwchar)"
@@ -121,22 +155,29 @@ bundle)
     [ "$runpath" = '$ORIGIN/../Frameworks' ] || fail "RUNPATH is '$runpath'"
     [ -f "$bundle/Frameworks/libwchar.so.1" ] || fail "no Frameworks/libwchar.so.1 in the bundle"
     # Moved elsewhere, the host must load its own copy.
-    mv "$bundle" "$work/Moved"
-    out=$(cd / && env -u LD_LIBRARY_PATH "$work/Moved/bin/myhost")
+    cp -R "$bundle" "$work/Moved"
+    out=$(run "$work/Moved/bin/myhost")
     expect_output "host" "$(echo "$out" | head -1)" "6"
     expect_loaded "$out" "$work/Moved/Frameworks/libwchar.so.1"
     echo "bundle: moved host loaded $(realpath "$work/Moved/Frameworks/libwchar.so.1")"
+    first=$(expect_installed_bundle "$work/build" "$work/installed" myhost)
+    expect_output "installed host" "$first" "6"
+    echo "bundle: installed and moved, the host loaded its own Frameworks/libwchar.so.1"
     ;;
 tool)
     prefix=$1 libdir=$2
     tool=$prefix/bin/zq-printf
     [ -x "$tool" ] || fail "zq-printf is not installed"
-    resolved=$(env -u LD_LIBRARY_PATH ldd "$tool" | sed -n 's/^[[:space:]]*libwchar\.so\.1 => \([^ ]*\).*/\1/p')
-    [ -n "$resolved" ] && [ "$(realpath "$resolved")" = "$(realpath "$prefix/$libdir/libwchar.so.1")" ] ||
-        fail "installed zq-printf resolves libwchar.so.1 to '$resolved'"
-    out=$(cd / && env -u LD_LIBRARY_PATH "$tool" '%d|%s|%x' 42 abc 255)
+    if [ -z "${EMULATOR:-}" ]; then
+        resolved=$(env -u LD_LIBRARY_PATH ldd "$tool" |
+                   sed -n 's/^[[:space:]]*libwchar\.so\.1 => \([^ ]*\).*/\1/p')
+        [ -n "$resolved" ] &&
+            [ "$(realpath "$resolved")" = "$(realpath "$prefix/$libdir/libwchar.so.1")" ] ||
+            fail "installed zq-printf resolves libwchar.so.1 to '$resolved'"
+    fi
+    out=$(run "$tool" '%d|%s|%x' 42 abc 255)
     expect_output "installed zq-printf" "$out" "42|abc|ff"
-    echo "tool: installed zq-printf loads $resolved"
+    echo "tool: installed zq-printf runs against $prefix/$libdir"
     ;;
 package)
     build=$1 work=$2 libdir=$3 with_tool=$4
@@ -161,6 +202,71 @@ package)
     tar xzf "$tgz" -C "$work"
     "$0" pkgconfig "$work/$top" "$work/pkgconfig-consumer" "$libdir"
     echo "package: $(basename "$tgz") and $(basename "$deb") hold $(echo $expected)"
+    ;;
+subproject)
+    # The host builds the library with its own: configured without GoogleTest,
+    # it must see the library's target and helper, and nothing else of it.
+    source=$1 work=$2 how=$3
+    fresh "$work"
+    case $how in
+    subdirectory) from=(-DHOST_LIBWCHAR_SOURCE="$source") ;;
+    fetchcontent)
+        # A repository of the sources as they stand, fetched over a file URL.
+        mkdir "$work/repo"
+        tar -C "$source" --exclude=./build --exclude=./out --exclude=./.git -cf - . |
+            tar -C "$work/repo" -xf -
+        git -C "$work/repo" init -q -b main
+        git -C "$work/repo" add -A
+        git -C "$work/repo" -c user.name=test -c user.email=test@localhost \
+            commit -q -m "libwchar sources"
+        from=(-DHOST_LIBWCHAR_GIT="file://$work/repo")
+        ;;
+    *) fail "unknown way to add the library: $how" ;;
+    esac
+    configure_consumer "$here/consumer-subproject" "$work/build" /nonexistent "${from[@]}" \
+        -DLIBWCHAR_SANITIZE="${SANITIZE:-}" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+        -DFETCHCONTENT_QUIET=ON >"$work/configure.log" 2>&1 ||
+        { cat "$work/configure.log" >&2; fail "the host does not configure"; }
+    cmake --build "$work/build"
+
+    targets=$(cat "$work/build/targets.txt")
+    expect_output "the host's list of targets" "$targets" \
+        "libwchar libwchar_objects libwchar_warnings memory_test wchar"
+    tests=$(ctest --test-dir "$work/build" -N | sed -n 's/^ *Test *#[0-9]*: //p')
+    expect_output "the host's ctest -N" "$tests" "host.memory_test"
+    leaked=$(cd "$work/build" && find . \( -name bundle -o -name 'CPack*Config.cmake' \
+        -o -name compile_commands.json -o -name zq-printf -o -name wchar-host \) -print)
+    [ -z "$leaked" ] || fail "the library left in the host's build: $leaked"
+    out=$(run "$work/build/HostApp/bin/memory_test")
+    expect_output "host" "$(echo "$out" | head -1)" "42 3"
+    expect_loaded "$out" "$work/build/HostApp/Frameworks/libwchar.so.1"
+    # The host installs its bundle, and none of the library's own files.
+    first=$(expect_installed_bundle "$work/build" "$work/prefix" memory_test)
+    expect_output "installed host" "$first" "42 3"
+    echo "subproject ($how): the host sees only: $targets; its tests: $tests"
+    ;;
+toplevel)
+    # On its own, without GoogleTest and without a build type: Release, the
+    # tests off with one message; asked for tests, it refuses.
+    source=$1 work=$2
+    fresh "$work"
+    args=(-G Ninja -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX"
+          -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON)
+    [ -n "${TOOLCHAIN:-}" ] && args+=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN")
+    cmake -S "$source" -B "$work/plain" "${args[@]}" >"$work/plain.log" 2>&1 ||
+        { cat "$work/plain.log" >&2; fail "configuring without GoogleTest failed"; }
+    grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$work/plain/CMakeCache.txt" ||
+        fail "no build type given did not make a Release build"
+    grep -q '^LIBWCHAR_TESTS:BOOL=OFF$' "$work/plain/CMakeCache.txt" ||
+        fail "the tests are not off without GoogleTest"
+    [ "$(grep -c 'GoogleTest not found' "$work/plain.log")" = 1 ] ||
+        fail "no single message that GoogleTest is missing: $(cat "$work/plain.log")"
+    if cmake -S "$source" -B "$work/tests" "${args[@]}" -DLIBWCHAR_TESTS=ON \
+        >"$work/tests.log" 2>&1; then
+        fail "LIBWCHAR_TESTS=ON configured without GoogleTest"
+    fi
+    echo "toplevel: Release by default; without GoogleTest, tests off with: " \
+        "$(grep 'GoogleTest not found' "$work/plain.log")"
     ;;
 *)
     fail "unknown check $what"

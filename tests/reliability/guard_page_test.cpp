@@ -2,6 +2,8 @@
 // Every function reads and writes exactly its stated extent: sources end and
 // destinations stop right at an inaccessible page, so one unit too far is a
 // fault, not a silent overrun.
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
@@ -215,6 +217,42 @@ TEST_F(GuardPage, MbstowcsStoresTheTerminatorOnlyWhenItFits) {
             for (size_t i = 0; i < stored; i++)
                 ASSERT_EQ(dst[i], i < len ? static_cast<unsigned char>(s[i]) : 0);
         }
+    }
+}
+
+// String arguments whose last unit or byte (the terminator, or the last of
+// a length prefix's text) is the last before the guard: a precision larger
+// than the string must not make the length scan read on into the guard.
+TEST_F(GuardPage, StringArgumentsEndingAtTheGuardAtEveryPrecision) {
+    std::vector<int> precisions(101);
+    for (int p = 0; p <= 100; p++) precisions[static_cast<size_t>(p)] = p;
+    precisions.push_back(INT_MAX);
+    guarded_area third{1}, fourth{1};
+    ASSERT_TRUE(third.ok() && fourth.ok());
+    for (size_t n : {0u, 1u, 3u, 7u, 8u, 15u, 16u, 17u, 31u, 32u, 33u, 63u, 64u, 65u, 100u}) {
+        const units s = text(n);
+        const std::string narrow(s.begin(), s.end());
+        const zq_wchar *wide = string_at_edge(s);
+        const char *bytes = other.place_last(narrow.c_str(), n + 1);
+        const units counted = units(1, static_cast<zq_wchar>(n)) + s;
+        const zq_wchar *wide_counted = third.place_last(counted.data(), n + 1);
+        const std::string narrow_counted = static_cast<char>(n) + narrow;
+        const char *bytes_counted = fourth.place_last(narrow_counted.data(), n + 1);
+        zq_wchar out[300];
+        const auto expect = [&](int r, size_t length, const char *what, int p) {
+            ASSERT_EQ(r, static_cast<int>(length) + 2) << what << " n " << n << " precision " << p;
+            ASSERT_EQ(units(out, length + 2), u'[' + s.substr(0, length) + u']') << what;
+        };
+        expect(zq_swprintf(out, 300, u"[%ls]", wide), n, "%ls", -1);
+        expect(zq_swprintf(out, 300, u"[%s]", bytes), n, "%s", -1);
+        for (int p : precisions) {
+            const size_t cut = std::min(n, static_cast<size_t>(p));
+            expect(zq_swprintf(out, 300, u"[%.*ls]", p, wide), cut, "%.*ls", p);
+            expect(zq_swprintf(out, 300, u"[%.*s]", p, bytes), cut, "%.*s", p);
+            expect(zq_swprintf(out, 300, u"[%#.*ls]", p, wide_counted), cut, "%#.*ls", p);
+            expect(zq_swprintf(out, 300, u"[%#.*s]", p, bytes_counted), cut, "%#.*s", p);
+        }
+        expect(zq_swprintf(out, 300, u"[%#ls]", wide_counted), n, "%#ls", -1);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,56 @@ TEST(Scans, StringsAndBlocksEndingAtAPageEdge) {
                 a[n] = b[n] = 0;
                 ASSERT_EQ(v.wcscmp(a, b), 0) << start;
                 ASSERT_EQ(v.wcscmp(b, a), 0) << start;
+            }
+        }
+    }
+}
+
+// A vector version may read past the unit that decides its result, but not
+// into the next page: the first match, the first difference, the terminator
+// or the last unit of the count at position k (0 to 70), with `after`
+// readable units behind it before an unreadable page, and counts from the
+// exact one to SIZE_MAX.
+TEST(Scans, NoReadPastTheDecidingUnitIntoTheNextPage) {
+    page_edge pa, pb;
+    for (const version &v : versions()) {
+        SCOPED_TRACE(v.name);
+        for (size_t k = 0; k <= longest; k++) {
+            for (size_t after : {0u, 1u, 2u, 7u, 16u, 31u, 32u, 33u, 63u}) {
+                SCOPED_TRACE("k " + std::to_string(k) + " after " + std::to_string(after));
+                const size_t readable = k + 1 + after;
+                const std::initializer_list<size_t> counts = {
+                    k + 1,          readable,     readable + 1, readable + 31, readable + 32,
+                    readable + 200, SIZE_MAX / 2, SIZE_MAX - 1, SIZE_MAX};
+                zq_wchar *s = pa.last(readable, 'x');
+                s[k] = 'y';
+                for (size_t n : counts) ASSERT_EQ(v.wmemchr(s, 'y', n), s + k) << n;
+                ASSERT_EQ(v.wmemchr(s, 'z', k + 1), nullptr);
+                ASSERT_EQ(v.wmemchr(s + k + 1, 'x', 0), nullptr);
+                ASSERT_EQ(v.wcschr(s, 'y'), s + k);
+                s[k] = 0;
+                ASSERT_EQ(v.wcslen(s), k);
+                ASSERT_EQ(v.wcschr(s, 'y'), nullptr);
+                ASSERT_EQ(v.wcschr(s, 0), s + k);
+                ASSERT_EQ(v.wcsrchr(s, 'x'), k ? s + k - 1 : nullptr);
+                ASSERT_EQ(v.wcsrchr(s, 0), s + k);
+                ASSERT_EQ(v.wmemchr(s, 0, SIZE_MAX), s + k);
+                // Two strings that differ first at k, b at another offset in
+                // its line; neither has a terminator.
+                for (size_t shift : {0u, 3u, 16u, 31u}) {
+                    zq_wchar *a = pa.last(readable, 'x'), *b = pb.last(readable + shift, 'x');
+                    a[k] = 'y', b[k] = 'z';
+                    ASSERT_EQ(v.wcscmp(a, b), 'y' - 'z') << shift;
+                    ASSERT_EQ(v.wcscmp(b, a), 'z' - 'y') << shift;
+                    for (size_t n : counts) {
+                        ASSERT_EQ(v.wmemcmp(a, b, n), 'y' - 'z') << shift << " " << n;
+                        ASSERT_EQ(v.wmemcmp(b, a, n), 'z' - 'y') << shift << " " << n;
+                    }
+                    b[k] = 'y';
+                    ASSERT_EQ(v.wmemcmp(a, b, k + 1), 0) << shift;
+                    a[k] = b[k] = 0;
+                    ASSERT_EQ(v.wcscmp(a, b), 0) << shift;
+                }
             }
         }
     }

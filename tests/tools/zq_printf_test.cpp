@@ -32,9 +32,9 @@ struct Result {
 
 // Runs `program` with `args`, stdin from /dev/null, stdout to `stdout_path`
 // when given, else captured.  LD_LIBRARY_PATH is removed from the
-// environment.
+// environment, and `setting` added to it when given.
 Result run_program(const std::string &program, const std::vector<std::string> &args,
-                   const char *stdout_path = nullptr) {
+                   const char *stdout_path = nullptr, const char *setting = nullptr) {
     Result r;
     int out_pipe[2], err_pipe[2];
     if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
@@ -59,6 +59,7 @@ Result run_program(const std::string &program, const std::vector<std::string> &a
     std::vector<char *> envp;
     for (char **e = environ; *e; e++)
         if (std::strncmp(*e, "LD_LIBRARY_PATH=", 16) != 0) envp.push_back(*e);
+    if (setting) envp.push_back(const_cast<char *>(setting));
     envp.push_back(nullptr);
 
     pid_t pid;
@@ -149,18 +150,21 @@ const std::string replacement = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
 TEST_F(ZqPrintf, Escapes) {
     check(
         {
-            {"C escapes", {R"(a\tb\\c\n)"}, "a\tb\\c\n"},
+            {"C escapes", {R"(a\tb\\c\n\"\e)"}, "a\tb\\c\n\"\x1B"},
             {"controls", {R"(\a\b\f\r\v)"}, "\a\b\f\r\v"},
-            {"quotes", {R"(\"\')"}, "\"'"},
-            {"octal with a leading 0", {R"(\0101\060|\0)"}, "A0|\0"s},
-            {"octal of three digits", {R"(\101\60\1x)"}, "A0\x01x"},
-            {"octal taken modulo 256", {R"(\0777|\777)"}, "\xC3\xBF|\xC3\xBF"},
+            {"octal of one to three digits", {R"(\101\60\1x|\0101|\0)"}, "A0\x01x|\b1|\0"s},
+            {"octal taken modulo 256 makes a byte", {R"(\777)"}, replacement},
             {"hex of one or two digits", {R"(\x41\x4a2\x9z)"}, "AJ2\tz"},
-            {"hex names a character", {R"(\xe9)"}, "\xC3\xA9"},
-            {"a unit", {R"(\u263a\u00E9)"}, "\xE2\x98\xBA\xC3\xA9"},
-            {"a character above U+FFFF", {R"(\U0001F600)"}, "\xF0\x9F\x98\x80"},
-            {"a surrogate pair in units", {R"(\ud83d\ude00)"}, "\xF0\x9F\x98\x80"},
-            {"not an escape", {R"(\q\%d)"}, "\\q\\%d"},
+            {"bytes that make UTF-8", {R"(\xc3\xa9\342\202\254)"}, "é€"},
+            {"bytes that do not",
+             {R"(\xe9|\xc3|\xff\xfe)"},
+             replacement + "|" + replacement + "|" + replacement + replacement},
+            {"raw bytes that are not UTF-8",
+             {"a\xFF\xC0\xAF|\xED\xA0\x80"},
+             "a" + replacement + replacement + replacement + "|" + replacement + replacement +
+                 replacement},
+            {"characters", {R"(\u263a\u00E9\U0001F600)"}, "☺é😀"},
+            {"not an escape", {R"(\q\%d\')"}, "\\q\\%d\\'"},
             {"a backslash at the end", {R"(ab\)"}, "ab\\"},
             {"an escaped percent is literal", {R"(\x25d\u0025s)"}, "%d%s"},
             {"\\c stops all output", {R"(a%s\cb)", "1", "2"}, "a1"},
@@ -168,71 +172,109 @@ TEST_F(ZqPrintf, Escapes) {
              {R"(ab\xg)"},
              "ab",
              1,
-             "zq-printf: missing hexadecimal digits after \\x in the format\n"},
-            {"too few unit digits",
-             {R"(\u12)"},
+             "zq-printf: missing hexadecimal digits after \\x in FORMAT\n"},
+            {"too few digits after \\u",
+             {R"(a\u12)"},
+             "a",
+             1,
+             "zq-printf: missing hexadecimal digits after \\u (it takes four) in FORMAT\n"},
+            {"a surrogate",
+             {R"(\ud83d)"},
              "",
              1,
-             "zq-printf: missing hexadecimal digits after \\u in the format\n"},
+             "zq-printf: \\u or \\U names no character (a surrogate, or above U+10FFFF) in "
+             "FORMAT\n"},
             {"beyond Unicode",
              {R"(\U00110000)"},
              "",
              1,
-             "zq-printf: \\U value above U+10FFFF in the format\n"},
+             "zq-printf: \\u or \\U names no character (a surrogate, or above U+10FFFF) in "
+             "FORMAT\n"},
         },
         run);
 }
 
-TEST_F(ZqPrintf, Utf8InAndOut) {
+TEST_F(ZqPrintf, CharactersAsTyped) {
     check(
         {
-            {"format text", {"é😀\n"}, "é😀\n"},
-            {"%ls of characters above U+FFFF", {"[%ls]", "é😀日"}, "[é😀日]"},
-            {"width counts units, a pair is two", {"[%5ls]", "😀"}, "[   😀]"},
-            {"precision cuts a pair", {"[%.1ls]", "😀"}, "[" + replacement + "]"},
-            {"%s widens each byte", {"%s", "é"}, "\xC3\x83\xC2\xA9"},
-            {"%c of a Latin-1 character", {"%c", "éa"}, "é"},
-            {"%lc of a BMP character", {"%lc", "€uro"}, "€"},
-            {"a lone high surrogate", {R"(a\ud83db)"}, "a" + replacement + "b"},
-            {"a lone low surrogate", {R"(\ude00)"}, replacement},
-            {"two high surrogates", {R"(\ud83d\ud83d)"}, replacement + replacement},
-            {"a high surrogate at the end", {R"(ab\ud83d)"}, "ab" + replacement},
-            {"a pair split by a directive", {R"(\ud83d%.0s\ude00)", "x"}, "\xF0\x9F\x98\x80"},
-            {"invalid byte in FORMAT",
-             {"a\xFF"},
-             "",
+            {"%s of Latin-1 text",
+             {"%s|%5s|%-4s|%.2s|", "héllo", "é", "ñ", "éèê"},
+             "héllo|    é|ñ   |éè|"},
+            {"%s beyond Latin-1, with the same flags, width and precision",
+             {"[%s|%5s|%-4s|%.2s|%05s]", "日本", "€", "€", "日本語", "€"},
+             "[日本|    €|€   |日本|0000€]"},
+            {"a character above U+FFFF counts two units",
+             {"[%s|%4s|%.1s]", "😀", "😀", "😀"},
+             "[😀|  😀|" + replacement + "]"},
+            {"%ls is the same", {"[%ls|%-7ls]", "é😀日", "naïve"}, "[é😀日|naïve  ]"},
+            {"bytes that are not UTF-8 in an argument",
+             {"%s|%ls", "x\xFFy", "\xC3"},
+             "x" + replacement + "y|" + replacement},
+            {"%c of one unit",
+             {"%c|%c|%3c|%-3c|%lc", "éa", "€uro", "€", "A", "☺"},
+             "é|€|  €|A  |☺"},
+            {"%c above U+FFFF is refused, and %lc as well",
+             {"a%cb%lcc", "😀", "😀"},
+             "abc",
              1,
-             "zq-printf: format \"a\\xff\": invalid UTF-8\n"},
-            {"overlong form",
-             {"\xC0\xAF"},
-             "",
+             "zq-printf: \"😀\": U+1F600 is beyond the one 16-bit unit of %c and %lc (%s prints "
+             "it)\n"
+             "zq-printf: \"😀\": U+1F600 is beyond the one 16-bit unit of %c and %lc (%s prints "
+             "it)\n"},
+            {"a pair split by a directive",
+             {R"(%s%.0s%s)", "\xF0\x9F", "x", "\x98\x80"},
+             replacement + replacement + replacement + replacement},
+            {"a length prefix",
+             {"%#s|%#.2s|%#ls",
+              "\x03"
+              "abcdef",
+              "\x03"
+              "abcdef",
+              "\x02"
+              "é😀"},
+             "abc|ab|é" + replacement},
+            {"a length prefix past the text is cut to it",
+             {"%#s|%#ls|", "abc",
+              "\x05"
+              "ab"},
+             "bc|ab|",
              1,
-             "zq-printf: format \"\\xc0\\xaf\": invalid UTF-8\n"},
-            {"encoded surrogate",
-             {"\xED\xA0\x80"},
-             "",
-             1,
-             "zq-printf: format \"\\xed\\xa0\\x80\": invalid UTF-8\n"},
-            {"truncated sequence",
-             {"\xE2\x98"},
-             "",
-             1,
-             "zq-printf: format \"\\xe2\\x98\": invalid UTF-8\n"},
-            {"invalid argument, after the output before it",
-             {"a%sb", "x\xFF"},
-             "a",
-             1,
-             "zq-printf: \"x\\xff\": invalid UTF-8 for %s\n"},
-            {"invalid argument to an integer",
-             {"%d", "\xF5"},
-             "",
-             1,
-             "zq-printf: \"\\xf5\": invalid UTF-8 for %d\n"},
+             "zq-printf: \"abc\": length prefix 97 is longer than the text after it for %#s\n"
+             "zq-printf: \"\\x05ab\": length prefix 5 is longer than the text after it for %#ls\n"},
         },
         run);
 }
 
-TEST_F(ZqPrintf, IntegerConversions) {
+TEST_F(ZqPrintf, PercentB) {
+    check(
+        {
+            {"escapes of the argument", {"%b|", R"(a\tb\n\e\\\"\q)"}, "a\tb\n\x1B\\\"\\q|"},
+            {"octal with and without a leading 0",
+             {"%b", R"(\0101\101\08\0777)"},
+             "AA\08"s + replacement},
+            {"0 bytes", {"%b|%b|%s", R"(\0a\0\0)", R"(\0\u20ac\0)", "x"}, "\0a\0\0|\0€\0|x"s},
+            {"bytes that make UTF-8", {"%b", R"(\xc3\xa9\u263a)"}, "é☺"},
+            {"flags, width and precision as for %s",
+             {"[%5b|%-4b|%.2b]", R"(\x41)", R"(\u20ac)", "abc"},
+             "[    A|€   |ab]"},
+            {"\\c ends all output", {"%b|%s", R"(x\cy)", "z"}, "x"},
+            {"\\c in a later use of FORMAT", {"%b,", "a", R"(b\c)", "c"}, "a,b"},
+            {"a bad escape prints as it stands",
+             {"%b|", R"(a\xg)"},
+             "a\\xg|",
+             1,
+             "zq-printf: \"a\\\\xg\": missing hexadecimal digits after \\x in the argument of "
+             "%b\n"},
+            {"no size goes with %b",
+             {"%lb|", "x"},
+             "%lb|",
+             1,
+             "zq-printf: %lb: the size l does not go with %b\n"},
+        },
+        run);
+}
+
+TEST_F(ZqPrintf, Integers) {
     check(
         {
             {"d and i",
@@ -247,99 +289,90 @@ TEST_F(ZqPrintf, IntegerConversions) {
              {"%d %d %d %d %d %d", "0x1F", "017", " 12", "+5", "-0x10", "0"},
              "31 15 12 5 -16 0"},
             {"character constants", {"%d %d %d %x", "'A", "\"é", "'😀", "'€"}, "65 233 128512 20ac"},
-            {"int limits",
-             {"%d %d %u %x", "2147483647", "-2147483648", "4294967295", "-1"},
-             "2147483647 -2147483648 4294967295 ffffffff"},
-            {"h", {"%hd %hd %hu %hx", "32767", "-32768", "-1", "65535"}, "32767 -32768 65535 ffff"},
-            {"hh converts the whole int", {"%hhd %hhu", "300", "4294967295"}, "300 4294967295"},
-            {"l and ll are 64 bits",
-             {"%ld %lld %lu %llx", "9223372036854775807", "-9223372036854775808",
-              "18446744073709551615", "-1"},
-             "9223372036854775807 -9223372036854775808 18446744073709551615 ffffffffffffffff"},
-            {"L is ll",
-             {"%Ld|%Lo", "-9223372036854775808", "01777777777777777777777"},
-             "-9223372036854775808|1777777777777777777777"},
+            {"64 bits without a size",
+             {"%d %d %u %x %o", "2147483648", "-9223372036854775808", "-1", "-1", "-1"},
+             "2147483648 -9223372036854775808 18446744073709551615 ffffffffffffffff "
+             "1777777777777777777777"},
+            {"h is 16 bits",
+             {"%hd %hd %hu %hx", "32767", "-32768", "-1", "65535"},
+             "32767 -32768 65535 ffff"},
+            {"hh converts the whole int", {"%hhd %hhu", "300", "-1"}, "300 4294967295"},
+            {"l and ll",
+             {"%ld %lld %lu %llx %Ld", "9223372036854775807", "-9223372036854775808",
+              "18446744073709551615", "-1", "-5"},
+             "9223372036854775807 -9223372036854775808 18446744073709551615 ffffffffffffffff -5"},
         },
         run);
 }
 
-TEST_F(ZqPrintf, IntegerArgumentErrors) {
+// A bad argument is named, counts as what could be read of it, and the run
+// goes on to end with status 1.
+TEST_F(ZqPrintf, BadArguments) {
     check(
         {
             {"trailing text",
-             {"a%d", "12x"},
-             "a",
+             {"a%db\\n", "12x"},
+             "a12b\n",
              1,
              "zq-printf: \"12x\": invalid number for %d\n"},
-            {"trailing blank", {"%d", "12 "}, "", 1, "zq-printf: \"12 \": invalid number for %d\n"},
-            {"only a sign", {"%d", "-"}, "", 1, "zq-printf: \"-\": invalid number for %d\n"},
-            {"0x without digits",
-             {"%x", "0x"},
-             "",
+            {"the run goes on",
+             {"%d|%d|%s\\n", "abc", "5", "x"},
+             "0|5|x\n",
              1,
-             "zq-printf: \"0x\": invalid number for %x\n"},
-            {"8 in octal", {"%o", "08"}, "", 1, "zq-printf: \"08\": invalid number for %o\n"},
-            {"a quote alone", {"%d", "'"}, "", 1, "zq-printf: \"'\": invalid number for %d\n"},
-            {"two characters after a quote",
+             "zq-printf: \"abc\": invalid number for %d\n"},
+            {"what was read",
+             {"%d|%d|%x|%o|%d|%d|", "12 ", "-", "0x", "08", "'", "0x1g"},
+             "12|0|0|0|0|1|",
+             1,
+             "zq-printf: \"12 \": invalid number for %d\n"
+             "zq-printf: \"-\": invalid number for %d\n"
+             "zq-printf: \"0x\": invalid number for %x\n"
+             "zq-printf: \"08\": invalid number for %o\n"
+             "zq-printf: \"'\": invalid number for %d\n"
+             "zq-printf: \"0x1g\": invalid number for %d\n"},
+            {"beyond 64 bits is clamped",
+             {"%d|%d|%u|", "99999999999999999999", "-99999999999999999999", "18446744073709551616"},
+             "9223372036854775807|-9223372036854775808|18446744073709551615|",
+             1,
+             "zq-printf: \"99999999999999999999\": out of range for %d\n"
+             "zq-printf: \"-99999999999999999999\": out of range for %d\n"
+             "zq-printf: \"18446744073709551616\": out of range for %u\n"},
+            {"beyond a size written in FORMAT",
+             {"%hd|%hu|%hhd|", "70000", "65536", "3000000000"},
+             "32767|65535|2147483647|",
+             1,
+             "zq-printf: \"70000\": out of range for %hd\n"
+             "zq-printf: \"65536\": out of range for %hu\n"
+             "zq-printf: \"3000000000\": out of range for %hhd\n"},
+            {"characters after a constant are a warning",
              {"%d", "'ab"},
-             "",
+             "97",
+             0,
+             "zq-printf: warning: \"'ab\": characters after the first ignored for %d\n"},
+            {"floating",
+             {"%.1f|%g|%e|", "1.5x", "1,5", "."},
+             "1.5|1|0.000000e+00|",
              1,
-             "zq-printf: \"'ab\": invalid number for %d\n"},
-            {"the directive as written",
-             {"%-08.3ld", "x"},
-             "",
+             "zq-printf: \"1.5x\": invalid number for %.1f\n"
+             "zq-printf: \"1,5\": invalid number for %g\n"
+             "zq-printf: \".\": invalid number for %e\n"},
+            {"beyond the doubles",
+             {"%g|%g", "1e309", "-1e999"},
+             "inf|-inf",
              1,
-             "zq-printf: \"x\": invalid number for %-08.3ld\n"},
-            {"above INT_MAX",
-             {"%d", "2147483648"},
-             "",
+             "zq-printf: \"1e309\": out of range for %g\n"
+             "zq-printf: \"-1e999\": out of range for %g\n"},
+            {"a '*' value",
+             {"[%*d|%.*s]", "x", "5", "3000000000", "abc"},
+             "[5|abc]",
              1,
-             "zq-printf: \"2147483648\": out of range for %d\n"},
-            {"below INT_MIN",
-             {"%i", "-2147483649"},
-             "",
-             1,
-             "zq-printf: \"-2147483649\": out of range for %i\n"},
-            {"above UINT_MAX",
-             {"%u", "4294967296"},
-             "",
-             1,
-             "zq-printf: \"4294967296\": out of range for %u\n"},
-            {"unsigned below INT_MIN",
-             {"%x", "-2147483649"},
-             "",
-             1,
-             "zq-printf: \"-2147483649\": out of range for %x\n"},
-            {"above 16 bits",
-             {"%hd", "32768"},
-             "",
-             1,
-             "zq-printf: \"32768\": out of range for %hd\n"},
-            {"unsigned above 16 bits",
-             {"%hu", "65536"},
-             "",
-             1,
-             "zq-printf: \"65536\": out of range for %hu\n"},
-            {"above 64 bits",
-             {"%lu", "18446744073709551616"},
-             "",
-             1,
-             "zq-printf: \"18446744073709551616\": out of range for %lu\n"},
-            {"far above 64 bits",
-             {"%lld", "0x1000000000000000000000"},
-             "",
-             1,
-             "zq-printf: \"0x1000000000000000000000\": out of range for %lld\n"},
-            {"a character above int",
-             {"%hd", "'😀"},
-             "",
-             1,
-             "zq-printf: \"'😀\": out of range for %hd\n"},
+             "zq-printf: \"x\": invalid number for the '*' width of %*d\n"
+             "zq-printf: \"3000000000\": out of range for the '*' precision of %.*s\n"},
         },
         run);
 }
 
-TEST_F(ZqPrintf, FloatingConversions) {
+TEST_F(ZqPrintf, Floating) {
     check(
         {
             {"the README's example",
@@ -348,197 +381,274 @@ TEST_F(ZqPrintf, FloatingConversions) {
             {"forms strtod reads",
              {"%g|%g|%g|%g|%g|%.1f", "1e3", ".5", "0x1p-2", "-0", "  7", "'A"},
              "1000|0.5|0.25|-0|7|65.0"},
-            {"infinity and NaN spellings",
-             {"%f|%F|%e|%g|%G|%f", "inf", "-inf", "Infinity", "nan", "-NAN", "nan(12)"},
-             "inf|-INF|inf|NaN|NaN|NaN"},
+            {"infinity and NaN",
+             {"%f|%F|%e|%g|%G", "inf", "-inf", "Infinity", "nan", "-NAN"},
+             "inf|-INF|inf|NaN|NaN"},
             {"l and hh take a double, L the same value as a long double",
              {"%lf|%hhf|%.20Lf|%.20f", "1", "2", "0.1", "0.1"},
              "1.000000|2.000000|0.10000000000000000555|0.10000000000000000555"},
             {"the ends of the double range",
              {"%e|%.17g|%g", "4.9e-324", "1.7976931348623157e308", "1e-400"},
              "4.940656e-324|1.7976931348623157e+308|0"},
-            {"17 digits", {"%.17g", "0.1"}, "0.10000000000000001"},
-            {"missing and empty are 0", {"%f|%g|%e|", ""}, "0.000000|0|0.000000e+00|"},
             {"stars before the value",
              {"%*.*f|%-*g|", "8", "2", "3.14159", "5", "1"},
              "    3.14|1    |"},
-            {"a text the library refuses", {"<%.300f|x>", "1e300"}, "<%.300f|x>"},
         },
         run);
 }
 
-// Read before the library sees the value, so these hold whatever digits the
-// floating conversions print.
-TEST_F(ZqPrintf, FloatingArgumentErrors) {
-    check(
-        {
-            {"trailing text, after the output before it",
-             {"a%5.1fb", "1.5x"},
-             "a",
-             1,
-             "zq-printf: \"1.5x\": invalid number for %5.1f\n"},
-            {"a comma is no decimal point",
-             {"%e", "1,5"},
-             "",
-             1,
-             "zq-printf: \"1,5\": invalid number for %e\n"},
-            {"trailing blank", {"%g", "1 "}, "", 1, "zq-printf: \"1 \": invalid number for %g\n"},
-            {"no digits", {"%f", "."}, "", 1, "zq-printf: \".\": invalid number for %f\n"},
-            {"0x without digits",
-             {"%f", "0x"},
-             "",
-             1,
-             "zq-printf: \"0x\": invalid number for %f\n"},
-            {"an unclosed NaN payload",
-             {"%Lf", "nan("},
-             "",
-             1,
-             "zq-printf: \"nan(\": invalid number for %Lf\n"},
-            {"two characters after a quote",
-             {"%G", "'ab"},
-             "",
-             1,
-             "zq-printf: \"'ab\": invalid number for %G\n"},
-            {"beyond the largest double",
-             {"%g", "1e309"},
-             "",
-             1,
-             "zq-printf: \"1e309\": out of range for %g\n"},
-            {"beyond the most negative double",
-             {"%.2E", "-1e999"},
-             "",
-             1,
-             "zq-printf: \"-1e999\": out of range for %.2E\n"},
-            {"the '*' of a floating directive is an integer",
-             {"%*f", "1.5", "2"},
-             "",
-             1,
-             "zq-printf: \"1.5\": invalid number for the '*' width of %*f\n"},
-        },
-        run);
-}
-
-TEST_F(ZqPrintf, CharacterAndStringConversions) {
-    check(
-        {
-            {"c takes the first character",
-             {"%c|%3c|%-3c|%03c", "ABC", "A", "A", "A"},
-             "A|  A|A  |00A"},
-            {"precision with lc", {"%.3lc", "x"}, "x"},
-            {"s",
-             {"%s|%5s|%-5s|%.2s|%05s", "abc", "ab", "ab", "abc", "-ab"},
-             "abc|   ab|ab   |ab|-00ab"},
-            {"ls precision counts units", {"%.2ls|%.0ls|", "日本語", "x"}, "日本||"},
-            {"precision beyond the text", {"%.1000s|%.2147483647ls", "ab", "cd"}, "ab|cd"},
-            {"length-prefixed narrow text",
-             {"%#s|%#.2s",
-              "\x03"
-              "abcdef",
-              "\x03"
-              "abcdef"},
-             "abc|ab"},
-            {"length-prefixed units",
-             {"%#ls", "\x02"
-                      "é😀"},
-             "é" + replacement},
-            {"empty length-prefixed text", {"[%#s]", ""}, "[]"},
-            {"percent", {"100%%|%%d"}, "100%|%d"},
-            {"c of a character above U+00FF",
-             {"a%c", "€"},
-             "a",
-             1,
-             "zq-printf: \"€\": first character does not fit %c (use %lc)\n"},
-            {"lc of a character above U+FFFF",
-             {"%lc", "😀"},
-             "",
-             1,
-             "zq-printf: \"😀\": first character does not fit %lc (use %ls)\n"},
-            {"length prefix past the text",
-             {"%#s", "abc"},
-             "",
-             1,
-             "zq-printf: \"abc\": length prefix 97 is longer than the text after it for %#s\n"},
-            {"wide length prefix past the text",
-             {"%#ls", "\x05"
-                      "ab"},
-             "",
-             1,
-             "zq-printf: \"\\x05ab\": length prefix 5 is longer than the text after it for "
-             "%#ls\n"},
-            {"precision bounds the prefix",
-             {"%#.2ls", "\x05"
-                        "ab"},
-             "ab"},
-            {"n is refused", {"ab%n", "0"}, "ab", 1, "zq-printf: %n: %n is not supported\n"},
-            {"hhn is refused", {"%hhn"}, "", 1, "zq-printf: %hhn: %n is not supported\n"},
-        },
-        run);
-}
-
-TEST_F(ZqPrintf, StarArguments) {
+TEST_F(ZqPrintf, Arguments) {
     check(
         {
             {"width and precision in order",
              {"%*d|%-*d|%.*d|%*.*d|", "4", "7", "4", "7", "3", "7", "6", "3", "7"},
              "   7|7   |007|   007|"},
-            {"negative width is left", {"%*d|", "-4", "7"}, "7   |"},
-            {"negative precision is none", {"%.*d|%0*.*d", "-1", "7", "3", "-1", "7"}, "7|007"},
+            {"negative width is left, negative precision none",
+             {"%*d|%.*d|%0*.*d", "-4", "7", "-1", "7", "3", "-1", "7"},
+             "7   |7|007"},
             {"a negative precision keeps c valid", {"%.*c", "-1", "A"}, "A"},
-            {"star as a character constant", {"%*d|", "'\x05", "1"}, "    1|"},
             {"width 509 is accepted", {"%*d", "509", "1"}, std::string(508, ' ') + "1"},
-            {"width 510 is invalid", {"%*d|", "510", "1"}, "%*d|0|"},
-            {"bad width",
-             {"%*d", "x", "1"},
-             "",
-             1,
-             "zq-printf: \"x\": invalid number for the '*' width of %*d\n"},
-            {"bad precision",
-             {"%.*s", "3000000000", "x"},
-             "",
-             1,
-             "zq-printf: \"3000000000\": out of range for the '*' precision of %.*s\n"},
-        },
-        run);
-}
-
-TEST_F(ZqPrintf, MissingAndSurplusArguments) {
-    check(
-        {
-            {"missing ones are 0 or empty", {"%d|%s|%c|%x|%ls|%*d|"}, "0|||0||0|"},
+            {"missing ones are 0 or empty", {"%d|%s|%c|%x|%ls|%b|%*d|"}, "0|||0|||0|"},
             {"missing in a later use", {"%s-%s\n", "a", "b", "c"}, "a-b\nc-\n"},
             {"reuse while arguments remain", {"<%d>", "1", "2", "3"}, "<1><2><3>"},
             {"stars count as taken", {"%*d|", "2", "1", "3"}, " 1|  0|"},
             {"no directive takes them", {"hi\n", "a", "b"}, "hi\n"},
-            {"empty argument is 0", {"%d|%u", "", ""}, "0|0"},
+            {"empty argument is 0", {"%d|%u|%f", "", "", ""}, "0|0|0.000000"},
         },
         run);
 }
 
-TEST_F(ZqPrintf, InvalidDirectivesPrintTheRestLiterally) {
+// The library prints a directive it refuses, and the rest of FORMAT, as they
+// stand; the tool says why and ends the run with status 1.
+TEST_F(ZqPrintf, RefusedDirectives) {
     check(
         {
-            {"unknown conversion", {"ab%qcd%d\\n", "5"}, "ab%qcd%d\n"},
-            {"invalid after a valid one", {"%d %q %d", "1", "2"}, "1 %q %d2 %q %d"},
-            {"%5%", {"a%5%b"}, "a%5%b"},
-            {"a lone % at the end", {"50%"}, "50%"},
-            {"size not accepted", {"%hs|%llc|%hhe", "x"}, "%hs|%llc|%hhe"},
-            {"c with a precision", {"%.3c", "x"}, "%.3c"},
-            {"width over 509", {"%510d|", "1"}, "%510d|"},
-            {"a value the library refuses", {"<%.600d|x>", "1"}, "<%.600d|x>"},
-            {"the rest keeps its escapes", {"%y\\t\\x41\\u00e9"}, "%y\tA\xC3\xA9"},
-            {"a NUL in the rest", {"%y\\0%d"}, "%y\0%d"s},
-            {"\\c in the rest", {"%y|\\c|%d", "1"}, "%y|"},
-            {"an escape in the place of the conversion",
-             {"%\\x64|%5\\x73|%*\\u0064\\n", "3"},
-             "%d|%5s|%*d\n"},
-            {"a star taken before an escape", {"[%*\\x64]", "3"}, "[%*d]"},
-            {"a failing escape in the rest",
-             {"a%y\\xg"},
-             "a%y",
+            {"unknown conversion",
+             {"ab%qcd%d\\n", "5"},
+             "ab%qcd%d\n",
              1,
-             "zq-printf: missing hexadecimal digits after \\x in the format\n"},
+             "zq-printf: %q: 'q' is no conversion, nor a size (those are hh h l ll L)\n"},
+            {"after a valid one, and no reuse",
+             {"%d %y %d", "1", "2"},
+             "1 %y %d",
+             1,
+             "zq-printf: %y: 'y' is no conversion\n"},
+            {"sizes of other dialects",
+             {"[%zd|%jd]", "1"},
+             "[%zd|%jd]",
+             1,
+             "zq-printf: %zd: 'z' is no conversion, nor a size (those are hh h l ll L)\n"},
+            {"grouping",
+             {"%'d", "1"},
+             "%'d",
+             1,
+             "zq-printf: %'d: the ' (grouping) flag is not supported\n"},
+            {"positions",
+             {"%1$s", "1"},
+             "%1$s",
+             1,
+             "zq-printf: %1$s: positional arguments (%N$) are not supported\n"},
+            {"a width above the limit",
+             {"%600d|", "1"},
+             "%600d|",
+             1,
+             "zq-printf: %600d: the field width 600 is above the limit of 509\n"},
+            {"a '*' width above the limit",
+             {"%*d|", "-510", "1"},
+             "%*d|",
+             1,
+             "zq-printf: %*d: the field width 510 is above the limit of 509\n"},
+            {"an integer text above the limit",
+             {"<%.600d|x>", "1"},
+             "<%.600d|x>",
+             1,
+             "zq-printf: %.600d: the precision 600 makes the text longer than the limit of 509\n"},
+            {"a floating precision above the limit",
+             {"<%.510f>", "1"},
+             "<%.510f>",
+             1,
+             "zq-printf: %.510f: the precision 510 is above the limit of 509\n"},
+            {"a floating text above 511",
+             {"<%.300f>", "1e300"},
+             "<%.300f>",
+             1,
+             "zq-printf: %.300f: the text would be longer than 511 characters\n"},
+            {"size not accepted",
+             {"%hs|", "x"},
+             "%hs|",
+             1,
+             "zq-printf: %hs: the size h does not go with %s\n"},
+            {"c with a precision",
+             {"%.3c", "x"},
+             "%.3c",
+             1,
+             "zq-printf: %.3c: %c takes no precision (%lc does)\n"},
+            {"%5%",
+             {"a%5%b"},
+             "a%5%b",
+             1,
+             "zq-printf: %5%: %% takes no flags, width, precision or size\n"},
+            {"FORMAT ends in a directive",
+             {"50%"},
+             "50%",
+             1,
+             "zq-printf: %: FORMAT ends inside the directive\n"},
+            {"%n",
+             {"ab%ncd", "0"},
+             "ab%ncd",
+             1,
+             "zq-printf: %n: %n is not supported: it would store a count\n"},
+            {"the rest keeps its escapes",
+             {"%y\\t\\x41\\u00e9|\\c|%d"},
+             "%y\tA\xC3\xA9|",
+             1,
+             "zq-printf: %y: 'y' is no conversion\n"},
+            {"an escape in the place of the conversion",
+             {"%\\x64|", "3"},
+             "%d|",
+             1,
+             "zq-printf: %\\: a backslash is no conversion\n"},
         },
         run);
+}
+
+// A table of cases in which zq-printf prints what coreutils printf prints,
+// byte for byte, with the same exit status.  The differences kept on purpose
+// are in the test after it.
+class MatchesPrintf : public ZqPrintf {
+  protected:
+    static constexpr const char *coreutils = "/usr/bin/printf";
+
+    static Result coreutils_run(const std::vector<std::string> &args) {
+        return run_program(coreutils, args, nullptr, "LC_ALL=C.UTF-8");
+    }
+
+    void SetUp() override {
+        if (access(coreutils, X_OK) != 0) GTEST_SKIP() << "no " << coreutils;
+    }
+};
+
+const std::vector<std::vector<std::string>> same_as_printf = {
+    {"%s\\n", "héllo"},
+    {"%s|%s\\n", "日本", "😀"},
+    {"[%-8s|%8s|%.2s|%5.1s]\\n", "abc", "abc", "abcdef", "xyz"},
+    {"%s\\n", "--"},
+    {"%d %d %d\\n", "42", "-7", "+7"},
+    {"%i %i\\n", "0x1F", "017"},
+    {"%d %d %d\\n", "2147483648", "-9223372036854775808", "9223372036854775807"},
+    {"%u %u\\n", "-1", "18446744073709551615"},
+    {"%x %X %o\\n", "-1", "3735928559", "8"},
+    {"%#o %#x %#X\\n", "8", "255", "255"},
+    {"%+d|% d|%05d|%-5d|\\n", "5", "5", "-42", "42"},
+    {"%.3d|%.0d|%8.3d|\\n", "7", "0", "-7"},
+    {"%*d|%-*d|%*d|\\n", "6", "42", "6", "42", "-6", "42"},
+    {"%.*d|%*.*d|\\n", "5", "42", "8", "4", "42"},
+    {"%d %d %x\\n", "'A", "'é", "'€"},
+    {"%ld %lld %lu %hhd\\n", "-5", "123456789012", "42", "65"},
+    {"%c|%3c|%-3c|\\n", "ABC", "x", "y"},
+    {"%%|100%%\\n"},
+    {"%s-%s\\n", "a", "b", "c"},
+    {"<%d>", "1", "2", "3"},
+    {"%d|%s|\\n"},
+    {"%d|%f|\\n", "", ""},
+    {"a\\tb\\\\c\\n"},
+    {"\\101\\102\\0101\\n"},
+    {"\\x41\\x42\\x411\\n"},
+    {"\\xc3\\xa9\\n"},
+    {"\\u00e9\\u263a\\U0001F600\\n"},
+    {"a\\e[0mb\\n"},
+    {"\\q\\%\\n"},
+    {"ab\\cd"},
+    {"ab\\xg"},
+    {"%b\\n", "a\\tb"},
+    {"%b\\n", "\\0101\\102\\08"},
+    {"%b\\n", "\\x41\\xc3\\xa9"},
+    {"%b|%s\\n", "x\\cy", "z"},
+    {"%b\\n", "\\\\n\\q"},
+    {"%f %F\\n", "1.5", "2"},
+    {"%.2f|%10.3f|%-8.2f|\\n", "3.14159", "-3.14159", "2.5"},
+    {"%e %E\\n", "12345.678", "-0.000123"},
+    {"%g %g %g %G\\n", "0.0001", "1e-5", "100000", "1e-100"},
+    {"%.3e %.2g\\n", "999999.6", "9.9999"},
+    {"%+.1f % .2f\\n", "2.25", "1"},
+    {"%f %f %E\\n", "inf", "-inf", "inf"},
+    {"%.0f %.0f %.0f %.0f\\n", "0.5", "1.5", "2.5", "-0.5"},
+    {"%#.0f %#o %#x\\n", "1", "0", "10"},
+    {"%g|%g\\n", "0x1p-2", "'A"},
+    {"%010.2f|%-+8.1e|\\n", "-1.5", "3"},
+    {"%d\\n", "12x"},
+    {"%d|%d\\n", "abc", "5"},
+    {"%d\\n", "99999999999999999999"},
+    {"%d\\n", "-99999999999999999999"},
+    {"%u\\n", "18446744073709551616"},
+    {"%x|%o\\n", "0x", "08"},
+    {"%f\\n", "1.5x"},
+    {"%d\\n", "'"},
+    {"%*d|\\n", "x", "5"},
+    {"%s %s\\n", "1"},
+    {"%5s|%-5s|\\n", "ab", "cd"},
+    {"%.1s%.0s|\\n", "xyz", "abc"},
+    {"%i|%d\\n", "0x7fffffffffffffff", "-0x8000000000000000"},
+    {"%x %X\\n", "'a", "'z"},
+    {"%s", ""},
+    {"%09.3f|%-09d|\\n", "3.14159", "42"},
+};
+
+TEST_F(MatchesPrintf, Table) {
+    for (const std::vector<std::string> &args : same_as_printf) {
+        SCOPED_TRACE(args[0]);
+        const Result ours = run(args);
+        const Result theirs = coreutils_run(args);
+        EXPECT_EQ(ours.out, theirs.out);
+        EXPECT_EQ(ours.status, theirs.status);
+    }
+}
+
+// The differences kept on purpose: the library's floats are doubles and its
+// NaN is "NaN" and "%#x" of 0 "0x0"; widths and precisions count characters (16-bit units), not
+// bytes, and %c takes a character; a size in FORMAT keeps its meaning; a
+// directive the library refuses prints as it stands, and %q, %zd, %'d are not
+// taken; %b takes a field, within which a 0 ends its text.  Each prints what this table says, and
+// printf(1) something else.
+TEST_F(MatchesPrintf, DocumentedDifferences) {
+    const Case cases[] = {
+        {"floats are doubles", {"%.20f", "0.1"}, "0.10000000000000000555"},
+        {"beyond the doubles",
+         {"%g", "1e400"},
+         "inf",
+         1,
+         "zq-printf: \"1e400\": out of range for %g\n"},
+        {"NaN", {"%g", "nan"}, "NaN"},
+        {"widths count characters", {"[%5s]", "é"}, "[    é]"},
+        {"precisions count characters", {"[%.1s]", "éa"}, "[é]"},
+        {"%c takes a character", {"%c", "é"}, "é"},
+        {"a size keeps its meaning",
+         {"%hd", "70000"},
+         "32767",
+         1,
+         "zq-printf: \"70000\": out of range for %hd\n"},
+        {"%#x of 0 is 0x0", {"%#x", "0"}, "0x0"},
+        {"%b takes a width", {"[%3b]", "a"}, "[  a]"},
+        {"a 0 ends the text of a %b with a field", {"[%3b]", "a\\0b"}, "[  a]"},
+        {"a refused directive prints as it stands",
+         {"a%yb"},
+         "a%yb",
+         1,
+         "zq-printf: %y: 'y' is no conversion\n"},
+        {"%q is not taken",
+         {"%q", "a b"},
+         "%q",
+         1,
+         "zq-printf: %q: 'q' is no conversion, nor a size (those are hh h l ll L)\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result ours = run(c.args);
+        EXPECT_EQ(ours.out, c.out);
+        EXPECT_EQ(ours.status, c.status);
+        EXPECT_EQ(ours.err, c.err);
+        EXPECT_NE(coreutils_run(c.args).out, ours.out);
+    }
 }
 
 TEST_F(ZqPrintf, OutputOfAnyLength) {
@@ -575,7 +685,9 @@ TEST_F(ZqPrintf, Options) {
     r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("Usage: zq-printf FORMAT [ARGUMENT]...\n", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("%n is refused"), std::string::npos);
+    for (const char *said : {"%n is refused", "U+FFFD", "%b is %s", "64-bit",
+                             "Exit status: 0, or 1 after a refused directive"})
+        EXPECT_NE(r.out.find(said), std::string::npos) << said;
 
     check(
         {
