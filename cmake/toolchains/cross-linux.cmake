@@ -3,7 +3,8 @@
 # own libraries under /usr/<triple>, and every built program run through
 # qemu-user (CTest, test discovery, build-time tools and the tests that start
 # programs of their own all go through CMAKE_CROSSCOMPILING_EMULATOR).
-# The including file sets LIBWCHAR_TRIPLE, LIBWCHAR_PROCESSOR and LIBWCHAR_QEMU.
+# The including file sets LIBWCHAR_TRIPLE, LIBWCHAR_PROCESSOR and
+# LIBWCHAR_QEMU (empty when the host runs the target's programs itself).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR ${LIBWCHAR_PROCESSOR})
 
@@ -25,13 +26,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # holds the target's libraries and an empty loader cache: the host's cache
 # would hand a guest loader the host's own 32-bit x86 libc where one is
 # installed, a libc of another build that hangs its first pthread_create.
-set(LIBWCHAR_QEMU_ROOT ${CMAKE_BINARY_DIR}/qemu-root)
-if(NOT EXISTS ${LIBWCHAR_QEMU_ROOT}/etc/ld.so.cache)
-  file(MAKE_DIRECTORY ${LIBWCHAR_QEMU_ROOT}/etc)
-  file(TOUCH ${LIBWCHAR_QEMU_ROOT}/etc/ld.so.cache)
-  file(CREATE_LINK /usr/${LIBWCHAR_TRIPLE}/lib ${LIBWCHAR_QEMU_ROOT}/lib SYMBOLIC)
+if(LIBWCHAR_QEMU)
+  set(LIBWCHAR_QEMU_ROOT ${CMAKE_BINARY_DIR}/qemu-root)
+  if(NOT EXISTS ${LIBWCHAR_QEMU_ROOT}/etc/ld.so.cache)
+    file(MAKE_DIRECTORY ${LIBWCHAR_QEMU_ROOT}/etc)
+    file(TOUCH ${LIBWCHAR_QEMU_ROOT}/etc/ld.so.cache)
+    file(CREATE_LINK /usr/${LIBWCHAR_TRIPLE}/lib ${LIBWCHAR_QEMU_ROOT}/lib SYMBOLIC)
+  endif()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${LIBWCHAR_QEMU} -L ${LIBWCHAR_QEMU_ROOT})
 endif()
-set(CMAKE_CROSSCOMPILING_EMULATOR ${LIBWCHAR_QEMU} -L ${LIBWCHAR_QEMU_ROOT})
 
 # No GoogleTest is installed for the target: build it from the sources that
 # libgtest-dev ships.

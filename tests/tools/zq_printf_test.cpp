@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -297,10 +298,15 @@ TEST_F(ZqPrintf, Integers) {
              {"%hd %hd %hu %hx", "32767", "-32768", "-1", "65535"},
              "32767 -32768 65535 ffff"},
             {"hh converts the whole int", {"%hhd %hhu", "300", "-1"}, "300 4294967295"},
-            {"l and ll",
-             {"%ld %lld %lu %llx %Ld", "9223372036854775807", "-9223372036854775808",
-              "18446744073709551615", "-1", "-5"},
-             "9223372036854775807 -9223372036854775808 18446744073709551615 ffffffffffffffff -5"},
+            {"l is the platform's long",
+             {"%ld %ld %lu %lx", std::to_string(LONG_MAX), std::to_string(LONG_MIN),
+              std::to_string(ULONG_MAX), "-1"},
+             std::to_string(LONG_MAX) + " " + std::to_string(LONG_MIN) + " " +
+                 std::to_string(ULONG_MAX) +
+                 (sizeof(long) == 8 ? " ffffffffffffffff" : " ffffffff")},
+            {"ll",
+             {"%lld %llu %llx %Ld", "-9223372036854775808", "18446744073709551615", "-1", "-5"},
+             "-9223372036854775808 18446744073709551615 ffffffffffffffff -5"},
         },
         run);
 }
