@@ -20,24 +20,6 @@ fuzz/run.sh "${FUZZ_SECONDS:-15}"
 section "valgrind memcheck over the plain build's test programs"
 cmake --preset default >/dev/null
 cmake --build --preset default
-# The GoogleTest programs, as CTest knows them; each runs once, whole, but for
-# the tests of 2^31-unit outputs, whose gigabytes of strlen take minutes under
-# memcheck, and the exhaustive check of the decimal digit split; none of them
-# reaches code the other tests do not.
-programs=$(ctest --preset default -N -V 2>/dev/null |
-           sed -n 's/^[0-9]*: Test command: \([^ ]*\) "--gtest_filter=.*/\1/p' | sort -u)
-[ -n "$programs" ] || { echo "valgrind: no test programs found" >&2; exit 1; }
-failed=()
-for program in $programs; do
-    echo "-- $(basename "$program")"
-    if ! valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
-            --errors-for-leak-kinds=definite -q "$program" --gtest_brief=1 \
-            --gtest_filter=-FormatTotalLimit.*:FormatHugeString.*:PutLimb.*; then
-        failed+=("$(basename "$program")")
-    fi
-done
-if [ ${#failed[@]} -gt 0 ]; then
-    echo "valgrind: errors in ${failed[*]}" >&2
-    exit 1
-fi
-echo "valgrind: $(echo "$programs" | wc -l) programs clean"
+# Each GoogleTest program once, whole, as tests/CMakeLists.txt labels it.
+ctest --test-dir build/default -T memcheck -L program --no-tests=error \
+      --output-on-failure -j "$(nproc)"

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -45,7 +46,8 @@ template <class F>
 benchmark::internal::Benchmark *add(const std::string &family, const std::string &workload,
                                     const char *peer, F f, size_t bytes = 0) {
     std::string row = family + "/" + workload;
-    if (workloads().empty() || workloads().back() != row) workloads().push_back(row);
+    if (std::find(workloads().begin(), workloads().end(), row) == workloads().end())
+        workloads().push_back(row);
     const std::string name = row + "/" + peer;
     return benchmark::RegisterBenchmark(name.c_str(), f)->MinTime(min_time(bytes));
 }

@@ -50,7 +50,12 @@ class ratio_reporter : public benchmark::ConsoleReporter {
             if (workload.rfind("limit/", 0) == 0 || !times_.count(workload)) continue;
             auto &t = times_[workload];
             auto zq = t.find("zq");
-            if (zq == t.end()) continue;
+            if (zq == t.end()) { // the versions of one function: each one's time
+                std::printf("%-30s", workload.c_str());
+                for (const auto &[peer, time] : t) std::printf("  %s %.1f", peer.c_str(), time);
+                std::printf("\n");
+                continue;
+            }
             const double z = zq->second;
             std::printf("%-30s %10.1f", workload.c_str(), z);
             auto g = t.find("glibc");
@@ -86,7 +91,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     }
 
     static double ns(const Run &run) {
-        double t = run.GetAdjustedRealTime();
+        double t = run.GetAdjustedCPUTime(); // a preempted thread is not charged
         switch (run.time_unit) {
         case benchmark::kSecond: return t * 1e9;
         case benchmark::kMillisecond: return t * 1e6;

@@ -1,11 +1,43 @@
 # SPDX-License-Identifier: MIT
-# Installation, the CMake package, the pkg-config file and the binary packages.
+# Installation, the CMake package and the pkg-config file.
 #
 #   <prefix>/include/libwchar.h
-#   <prefix>/lib/libwchar.so.1.0.0, libwchar.so.1, libwchar.so
+#   <prefix>/<libdir>/libwchar.so.1.0.0, libwchar.so.1, libwchar.so
 #   <prefix>/bin/zq-printf
-#   <prefix>/lib/cmake/libwchar/   find_package(libwchar 1.0 CONFIG REQUIRED)
-#   <prefix>/lib/pkgconfig/libwchar.pc
+#   <prefix>/<libdir>/cmake/libwchar/   find_package(libwchar 1.0 CONFIG REQUIRED)
+#   <prefix>/<libdir>/pkgconfig/libwchar.pc
+#   <prefix>/share/doc/libwchar/LICENSE
+# <libdir> is lib, or lib/<multiarch> in /usr of a Debian system.
+#
+# Components: runtime (the shared library), development (the rest of the
+# library's files) and tool (zq-printf).
+
+# Installed into /usr of a Debian system, as its packages are, the library
+# takes that system's layout: the multiarch library directory of the target,
+# and the licence as each package's copyright file.  LIBWCHAR_DEBIAN_ARCH
+# names the target's Debian architecture there, and is empty elsewhere.
+set(LIBWCHAR_DEBIAN_ARCH "")
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr" AND EXISTS /etc/debian_version)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+    set(LIBWCHAR_DEBIAN_ARCH amd64)
+    set(libwchar_multiarch x86_64-linux-gnu)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^i[3-6]86$")
+    set(LIBWCHAR_DEBIAN_ARCH i386)
+    set(libwchar_multiarch i386-linux-gnu)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    set(LIBWCHAR_DEBIAN_ARCH arm64)
+    set(libwchar_multiarch aarch64-linux-gnu)
+  elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "s390x")
+    set(LIBWCHAR_DEBIAN_ARCH s390x)
+    set(libwchar_multiarch s390x-linux-gnu)
+  else()
+    message(STATUS "libwchar: no Debian architecture known for ${CMAKE_SYSTEM_PROCESSOR}")
+  endif()
+  if(LIBWCHAR_DEBIAN_ARCH)
+    set(CMAKE_INSTALL_LIBDIR lib/${libwchar_multiarch} CACHE PATH "Object code libraries (LIBDIR)")
+  endif()
+endif()
+
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -24,7 +56,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/libwchar.h
 
 if(TARGET libwchar_zq_printf)
   # In its build-tree bundle the tool finds the library in ../Frameworks;
-  # installed, it stands in bin/ and the library in lib/.
+  # installed, it stands in bin/ and the library in the library directory,
+  # where a system install into /usr needs no search path at all.
   file(RELATIVE_PATH libwchar_bin_to_lib
     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
   if(APPLE)
@@ -34,7 +67,13 @@ if(TARGET libwchar_zq_printf)
     set_property(TARGET libwchar_zq_printf APPEND PROPERTY
       INSTALL_RPATH "$ORIGIN/${libwchar_bin_to_lib}")
   endif()
-  install(TARGETS libwchar_zq_printf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+  install(TARGETS libwchar_zq_printf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+  if(NOT APPLE)
+    install(CODE "
+      if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+        file(RPATH_REMOVE FILE \"\$ENV{DESTDIR}/usr/${CMAKE_INSTALL_BINDIR}/zq-printf\")
+      endif()" COMPONENT tool)
+  endif()
 endif()
 
 install(EXPORT libwcharTargets NAMESPACE libwchar:: FILE libwcharTargets.cmake
@@ -68,3 +107,31 @@ string(REGEX REPLACE "/$" "" libwchar_pc_to_prefix "${libwchar_pc_to_prefix}")
 configure_file(cmake/libwchar.pc.in ${PROJECT_BINARY_DIR}/libwchar.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/libwchar.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+
+# The licence: in Debian's layout, as the copyright file of each package.
+set(LIBWCHAR_PACKAGE_MAINTAINER "The libwchar authors <libwchar@example.org>"
+    CACHE STRING "Maintainer of the packages, as \"Name <address>\"")
+if(LIBWCHAR_DEBIAN_ARCH)
+  set(libwchar_copyright ${PROJECT_BINARY_DIR}/copyright)
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE libwchar_license)
+  file(WRITE ${libwchar_copyright}
+    "libwchar ${PROJECT_VERSION}: ${PROJECT_DESCRIPTION}\n\nLicense: MIT\n\n${libwchar_license}")
+  # A native package's changelog, compressed as Debian wants it: no name, no time.
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in
+    ${PROJECT_BINARY_DIR}/changelog @ONLY)
+  execute_process(COMMAND gzip -9nc INPUT_FILE ${PROJECT_BINARY_DIR}/changelog
+    OUTPUT_FILE ${PROJECT_BINARY_DIR}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+  foreach(pair runtime:libwchar1 development:libwchar-dev tool:zq-printf)
+    string(REPLACE ":" ";" pair ${pair})
+    list(GET pair 0 component)
+    list(GET pair 1 package)
+    if(component STREQUAL "tool" AND NOT TARGET libwchar_zq_printf)
+      continue()
+    endif()
+    install(FILES ${libwchar_copyright} ${PROJECT_BINARY_DIR}/changelog.gz
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+  endforeach()
+else()
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    COMPONENT runtime)
+endif()

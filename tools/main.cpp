@@ -36,9 +36,11 @@ Directives: %[flags][width][.precision][size]conversion
   C types int, short, long and long long.  Floating values are doubles, read
   as strtod reads them (inf and nan included); L passes a long double.
   %s prints the argument's characters; width and precision count 16-bit
-  units, one for each character up to U+FFFF.  %b is %s with the argument's
-  escapes expanded.  %c prints the argument's first character up to U+FFFF
-  (%lc the same), %ls is %s.  %n is refused.
+  units, one for each character up to U+FFFF and two beyond.  %b is %s with
+  the argument's escapes expanded.  %c prints the argument's first character
+  up to U+FFFF (%lc the same; %s prints any), %ls is %s.  %n is refused.
+  %#s takes the low 8 bits of the first character as the length of the text
+  after it.
   A missing argument counts as 0 or empty; surplus arguments reuse FORMAT.
   A directive that is invalid, or whose value the library refuses, prints with
   the rest of FORMAT as it stands, and the run ends there.

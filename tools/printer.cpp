@@ -93,13 +93,12 @@ int printer::star(const directive &extent, int which) {
     const bool width = which == 0 && extent.width_star;
     const std::string_view a = take();
     const integer_reading r = read_signed(a, INT_MIN, INT_MAX);
-    report(static_cast<int>(r.status), a,
-           std::string(width ? "the '*' width of " : "the '*' precision of ") + name_);
+    report(r.status, a, std::string(width ? "the '*' width of " : "the '*' precision of ") + name_);
     return static_cast<int>(r.value);
 }
 
-void printer::report(int status, std::string_view argument, const std::string &what) {
-    switch (static_cast<reading>(status)) {
+void printer::report(reading status, std::string_view argument, const std::string &what) {
+    switch (status) {
     case reading::ok: return;
     case reading::invalid: fail(quote(argument) + ": invalid number for " + what); return;
     case reading::out_of_range: fail(quote(argument) + ": out of range for " + what); return;
@@ -147,23 +146,23 @@ size_t printer::convert(size_t start) {
     case 'u':
     case 'x':
     case 'X':
-    case 'p': integer(d, text, stars); break;
+    case 'p': integer_conversion(d, text, stars); break;
     case 'e':
     case 'E':
     case 'f':
     case 'F':
     case 'g':
     case 'G': {
-        const double v = floating_argument(d);
+        const double v = floating_argument();
         if (d.size == size_class::size_long_double)
             format(text, stars, static_cast<long double>(v));
         else
             format(text, stars, v);
         break;
     }
-    case 'c': character(d, text, stars); break;
+    case 'c': character_conversion(d, text, stars); break;
     case 's':
-    case 'b': string(d, text, stars); break;
+    case 'b': string_conversion(d, text, stars); break;
     case 'n':
         refuse(d, to_units(decode_utf8(d.text(format_))),
                "%n is not supported: it would store a count");
@@ -242,34 +241,35 @@ std::string printer::refusal_reason(const directive &d) const {
     }
 }
 
-std::int64_t printer::signed_argument(const directive &d, std::int64_t least, std::int64_t most) {
+std::int64_t printer::signed_argument(std::int64_t least, std::int64_t most) {
     const std::string_view a = take();
     const integer_reading r = read_signed(a, least, most);
-    report(static_cast<int>(r.status), a, name(d, format_));
+    report(r.status, a, name_);
     return r.value;
 }
 
-std::uint64_t printer::unsigned_argument(const directive &d, std::uint64_t most) {
+std::uint64_t printer::unsigned_argument(std::uint64_t most) {
     const std::string_view a = take();
     const integer_reading r = read_unsigned(a, most);
-    report(static_cast<int>(r.status), a, name(d, format_));
+    report(r.status, a, name_);
     return r.bits;
 }
 
-double printer::floating_argument(const directive &d) {
+double printer::floating_argument() {
     const std::string_view a = take();
     const floating_reading r = read_floating(a);
-    report(static_cast<int>(r.status), a, name(d, format_));
+    report(r.status, a, name_);
     return r.value;
 }
 
 // Integers are read as 64 bits and formatted with ll when FORMAT gives no
 // size; a size written in FORMAT keeps its meaning and its range.
-void printer::integer(const directive &d, std::u16string text, const std::vector<int> &stars) {
+void printer::integer_conversion(const directive &d, std::u16string text,
+                                 const std::vector<int> &stars) {
     const size_t at = d.conversion_at - d.start;
     const bool is_signed = d.conversion == 'd' || d.conversion == 'i';
     if (d.conversion == 'p') {
-        const auto v = unsigned_argument(d, UINTPTR_MAX);
+        const auto v = unsigned_argument(UINTPTR_MAX);
         format(text, stars, reinterpret_cast<const void *>(static_cast<std::uintptr_t>(v)));
         return;
     }
@@ -277,39 +277,40 @@ void printer::integer(const directive &d, std::u16string text, const std::vector
     case size_class::size_none:
         text = inserted(text, at, u"ll");
         if (is_signed)
-            format(text, stars, static_cast<long long>(signed_argument(d, LLONG_MIN, LLONG_MAX)));
+            format(text, stars, static_cast<long long>(signed_argument(LLONG_MIN, LLONG_MAX)));
         else
-            format(text, stars, static_cast<unsigned long long>(unsigned_argument(d, ULLONG_MAX)));
+            format(text, stars, static_cast<unsigned long long>(unsigned_argument(ULLONG_MAX)));
         break;
     case size_class::size_char:
         if (is_signed)
-            format(text, stars, static_cast<int>(signed_argument(d, INT_MIN, INT_MAX)));
+            format(text, stars, static_cast<int>(signed_argument(INT_MIN, INT_MAX)));
         else
-            format(text, stars, static_cast<unsigned>(unsigned_argument(d, UINT_MAX)));
+            format(text, stars, static_cast<unsigned>(unsigned_argument(UINT_MAX)));
         break;
     case size_class::size_short:
         if (is_signed)
-            format(text, stars, static_cast<int>(signed_argument(d, INT16_MIN, INT16_MAX)));
+            format(text, stars, static_cast<int>(signed_argument(INT16_MIN, INT16_MAX)));
         else
-            format(text, stars, static_cast<unsigned>(unsigned_argument(d, UINT16_MAX)));
+            format(text, stars, static_cast<unsigned>(unsigned_argument(UINT16_MAX)));
         break;
     case size_class::size_long:
         if (is_signed)
-            format(text, stars, static_cast<long>(signed_argument(d, LONG_MIN, LONG_MAX)));
+            format(text, stars, static_cast<long>(signed_argument(LONG_MIN, LONG_MAX)));
         else
-            format(text, stars, static_cast<unsigned long>(unsigned_argument(d, ULONG_MAX)));
+            format(text, stars, static_cast<unsigned long>(unsigned_argument(ULONG_MAX)));
         break;
     default:
         if (is_signed)
-            format(text, stars, static_cast<long long>(signed_argument(d, LLONG_MIN, LLONG_MAX)));
+            format(text, stars, static_cast<long long>(signed_argument(LLONG_MIN, LLONG_MAX)));
         else
-            format(text, stars, static_cast<unsigned long long>(unsigned_argument(d, ULLONG_MAX)));
+            format(text, stars, static_cast<unsigned long long>(unsigned_argument(ULLONG_MAX)));
         break;
     }
 }
 
 // %c and %lc carry one 16-bit unit; %c beyond U+00FF goes out as %lc.
-void printer::character(const directive &d, std::u16string text, const std::vector<int> &stars) {
+void printer::character_conversion(const directive &d, std::u16string text,
+                                   const std::vector<int> &stars) {
     const std::string_view a = take();
     const std::u32string characters = decode_utf8(a);
     char32_t c = characters.empty() ? 0 : characters[0];
@@ -334,7 +335,8 @@ void printer::character(const directive &d, std::u16string text, const std::vect
 
 // %s and %b print the argument's characters: Latin-1 text as narrow bytes,
 // anything beyond as wide text under the same flags, width and precision.
-void printer::string(const directive &d, std::u16string text, const std::vector<int> &stars) {
+void printer::string_conversion(const directive &d, std::u16string text,
+                                const std::vector<int> &stars) {
     const std::string_view a = take();
     std::string bytes;
     bool stop = false;
@@ -346,7 +348,7 @@ void printer::string(const directive &d, std::u16string text, const std::vector<
             }
             const escape_result r = expand_escape(a, i, escape_context::argument, bytes);
             if (r.error) {
-                fail(quote(a) + ": " + r.error + " in the argument of " + name(d, format_));
+                fail(quote(a) + ": " + r.error + " in the argument of " + name_);
                 bytes += a[i++];
                 continue;
             }
@@ -368,13 +370,13 @@ void printer::string(const directive &d, std::u16string text, const std::vector<
     // "%#s" reads the length from the first element; the text after it must
     // be that long, since the library takes the length on trust.
     if (d.fields.alternate_form && !characters.empty()) {
-        size_t length = characters[0] & 0xFFu;
+        size_t length = (wide ? units[0] : static_cast<unsigned char>(narrow[0])) & 0xFFu;
         if (d.fields.precision_given && length > static_cast<size_t>(d.fields.precision))
             length = static_cast<size_t>(d.fields.precision);
         const size_t after = (wide ? units.size() : narrow.size()) - 1;
         if (length > after) {
             fail(quote(a) + ": length prefix " + std::to_string(length) +
-                 " is longer than the text after it for " + name(d, format_));
+                 " is longer than the text after it for " + name_);
             units[0] = static_cast<char16_t>(after);
             narrow[0] = static_cast<char>(after);
         }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "arguments.hpp"
 #include "directive.hpp"
 #include "utf8.hpp"
 
@@ -33,19 +34,20 @@ class printer {
     std::string refusal_reason(const directive &d) const;
 
     int star(const directive &extent, int which);
-    std::int64_t signed_argument(const directive &d, std::int64_t least, std::int64_t most);
-    std::uint64_t unsigned_argument(const directive &d, std::uint64_t most);
-    double floating_argument(const directive &d);
-    void report(int status, std::string_view argument, const std::string &what);
+    std::int64_t signed_argument(std::int64_t least, std::int64_t most);
+    std::uint64_t unsigned_argument(std::uint64_t most);
+    double floating_argument();
+    void report(reading status, std::string_view argument, const std::string &what);
 
     template <typename... V>
     bool format(std::u16string directive, const std::vector<int> &stars, V... values);
     template <typename... V>
     bool format_one(const std::u16string &directive, V... values);
 
-    void integer(const directive &d, std::u16string text, const std::vector<int> &stars);
-    void character(const directive &d, std::u16string text, const std::vector<int> &stars);
-    void string(const directive &d, std::u16string text, const std::vector<int> &stars);
+    void integer_conversion(const directive &d, std::u16string text, const std::vector<int> &stars);
+    void character_conversion(const directive &d, std::u16string text,
+                              const std::vector<int> &stars);
+    void string_conversion(const directive &d, std::u16string text, const std::vector<int> &stars);
 
     std::string_view format_;
     char **arguments_;

@@ -92,12 +92,12 @@ void write_field(output &out, const format_spec &fields, const zq_wchar *text, s
 void write_narrow_string(output &out, const format_spec &fields, const char *string,
                          zq_wchar *buffer) {
     const narrow_text text = narrow_string_text(string, fields);
-    if (text.count <= conversion_buffer_units) {
-        widen_bytes(buffer, text.bytes, text.count);
-        return write_field(out, fields, buffer, text.count);
+    if (text.length <= conversion_buffer_units) {
+        widen_bytes(buffer, text.bytes, text.length);
+        return write_field(out, fields, buffer, text.length);
     }
-    for (std::size_t done = 0; done < text.count;) {
-        std::size_t piece = text.count - done;
+    for (std::size_t done = 0; done < text.length;) {
+        std::size_t piece = text.length - done;
         const std::uint32_t room = out.sink.capacity - out.sink.written;
         if (piece > room) piece = room;
         if (piece == 0) break; // the rest would be dropped anyway
@@ -106,7 +106,7 @@ void write_narrow_string(output &out, const format_spec &fields, const char *str
         write(out, buffer, piece);
         done += piece;
     }
-    add_to_total(out, text.count);
+    add_to_total(out, text.length);
 }
 
 // "%n": the running total into the integer the argument points to.

@@ -11,7 +11,7 @@ namespace zq {
 // The bytes of a narrow "%s" argument: where they begin and how many (B).
 struct narrow_text {
     const char *bytes;
-    std::size_t count;
+    std::size_t length;
 };
 
 // The units of a wide "%ls" argument, read where they stand.

@@ -14,7 +14,9 @@ int zq_mbtowc(zq_wchar *dst, const char *s, size_t n) {
 }
 
 // Converting in place, store by store: fails as soon as a store lands on a
-// source byte not read yet, or leaves the byte just read as 0.
+// source byte not read yet, the terminator included. A store over bytes
+// already read is harmless, so the result depends on the addresses alone,
+// not on the byte order in which a unit covers its two bytes.
 static size_t widen_overlapping(zq_wchar *dst, const char *src, size_t length, size_t stores) {
     const auto from = reinterpret_cast<std::uintptr_t>(src);
     for (size_t i = 0; i < stores; i++) {
@@ -24,7 +26,6 @@ static size_t widen_overlapping(zq_wchar *dst, const char *src, size_t length, s
         const auto at = reinterpret_cast<std::uintptr_t>(dst + i);
         const std::uintptr_t unread = from + i + 1, unread_end = from + length + 1;
         if (at < unread_end && at + sizeof(zq_wchar) > unread) return static_cast<size_t>(-1);
-        if (!src[i]) return static_cast<size_t>(-1);
     }
     return stores;
 }

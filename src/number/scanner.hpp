@@ -63,31 +63,24 @@ inline constexpr auto scan_ceilings = [] {
     return t;
 }();
 
-// Returns the magnitude modulo 2^32. *scanned receives the units that make up
-// the number (white space and sign included), 0 when there is none;
-// *negative whether a '-' was consumed; *overflow whether the magnitude is
-// above 4294967295. At most max_width units are consumed, and the last unit
-// read is pushed back. Defined here and inlined, so that a caller passing a
-// known source has it inlined too.
-//
-// The states follow one another in a fixed order, so each has its own piece
-// of code; `state` always names the one the scan is in.
-[[gnu::always_inline]] inline std::uint32_t __wcstoul(std::int32_t base, std::int32_t max_width,
-                                                      read_unit_fn read_unit, void *source_state,
-                                                      std::int32_t *scanned, std::int32_t *negative,
-                                                      std::int32_t *overflow) {
+// The scan itself, with the width and the count of units in a type of the
+// caller's choice: __wcstoul's 32 bits, or a size_t for a string of any
+// length. `width` is at least 1. The states follow one another in a fixed
+// order, so each has its own piece of code; `state` always names the one
+// the scan is in.
+template <class Count>
+[[gnu::always_inline]] inline std::uint32_t
+scan_unsigned(std::int32_t base, Count width, read_unit_fn read_unit, void *source_state,
+              Count *scanned, std::int32_t *negative, std::int32_t *overflow) {
     *negative = 0;
     *overflow = 0;
-    if (base < 0 || base == 1 || base > 36 || max_width < 1) {
+    if (base < 0 || base == 1 || base > 36) {
         *scanned = 0;
         return 0;
     }
 
-    // Unsigned, so that max_width 2147483647 plus the one unit read beyond
-    // it still counts.
-    const auto width = static_cast<std::uint32_t>(max_width);
     std::int32_t c = read_unit(source_state, 0, source_next);
-    std::uint32_t count = 1;
+    Count count = 1;
     std::uint32_t state = scan_start;
     std::uint32_t value = 0;
 
@@ -151,11 +144,37 @@ inline constexpr auto scan_ceilings = [] {
 finish:
     read_unit(source_state, c, source_unget);
     if (state & (scan_zero_seen | scan_in_digits | scan_done)) {
-        *scanned = static_cast<std::int32_t>(count - 1);
+        *scanned = count - 1;
         return value;
     }
     *scanned = 0;
     return 0;
+}
+
+// Returns the magnitude modulo 2^32. *scanned receives the units that make up
+// the number (white space and sign included), 0 when there is none;
+// *negative whether a '-' was consumed; *overflow whether the magnitude is
+// above 4294967295. At most max_width units are consumed, and the last unit
+// read is pushed back. Defined here and inlined, so that a caller passing a
+// known source has it inlined too.
+[[gnu::always_inline]] inline std::uint32_t __wcstoul(std::int32_t base, std::int32_t max_width,
+                                                      read_unit_fn read_unit, void *source_state,
+                                                      std::int32_t *scanned, std::int32_t *negative,
+                                                      std::int32_t *overflow) {
+    if (max_width < 1) {
+        *negative = 0;
+        *overflow = 0;
+        *scanned = 0;
+        return 0;
+    }
+    // Unsigned, so that max_width 2147483647 plus the one unit read beyond
+    // it still counts.
+    std::uint32_t count;
+    const std::uint32_t v =
+        scan_unsigned<std::uint32_t>(base, static_cast<std::uint32_t>(max_width), read_unit,
+                                     source_state, &count, negative, overflow);
+    *scanned = static_cast<std::int32_t>(count);
+    return v;
 }
 
 } // namespace zq

@@ -13,9 +13,12 @@ using namespace zq;
 
 static int32_t convert(const zq_wchar *s, zq_wchar **end, int32_t base) {
     string_source source{s, 0};
-    int32_t scanned, negative, overflow;
-    const uint32_t v =
-        __wcstoul(base, INT32_MAX, __wStringRead, &source, &scanned, &negative, &overflow);
+    // The string may be longer than 2^31 units: no width, and a count as
+    // wide as the string's.
+    size_t scanned;
+    int32_t negative, overflow;
+    const uint32_t v = scan_unsigned<size_t>(base, SIZE_MAX, __wStringRead, &source, &scanned,
+                                             &negative, &overflow);
     if (end) *end = const_cast<zq_wchar *>(s + scanned);
 
     const uint32_t limit = negative ? 2147483648u : 2147483647u;

@@ -18,7 +18,7 @@ int zq_wcscmp(const zq_wchar *a, const zq_wchar *b) {
 }
 #endif
 
-int zq_wcsncmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
+int zq::portable::wcsncmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
     for (size_t i = 0; i < n; i++) {
         if (a[i] != b[i]) return static_cast<int>(a[i]) - static_cast<int>(b[i]);
         if (!a[i]) break;
@@ -31,17 +31,33 @@ static int compare_folded(zq_wchar a, zq_wchar b) {
     return (la > lb) - (la < lb);
 }
 
-int zq_wcsicmp(const zq_wchar *a, const zq_wchar *b) {
+int zq::portable::wcsicmp(const zq_wchar *a, const zq_wchar *b) {
     for (;; a++, b++) {
         int r = compare_folded(*a, *b);
         if (r || !*a) return r;
     }
 }
 
-int zq_wcsnicmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
+int zq::portable::wcsnicmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
     for (size_t i = 0; i < n; i++) {
         int r = compare_folded(a[i], b[i]);
         if (r || !a[i]) return r;
     }
     return 0;
 }
+
+#if ZQ_VECTOR
+ZQ_RESOLVE(zq_wcsncmp, wcsncmp)
+ZQ_RESOLVE(zq_wcsicmp, wcsicmp)
+ZQ_RESOLVE(zq_wcsnicmp, wcsnicmp)
+#else
+int zq_wcsncmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
+    return zq::portable::wcsncmp(a, b, n);
+}
+int zq_wcsicmp(const zq_wchar *a, const zq_wchar *b) {
+    return zq::portable::wcsicmp(a, b);
+}
+int zq_wcsnicmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
+    return zq::portable::wcsnicmp(a, b, n);
+}
+#endif

@@ -20,6 +20,13 @@ struct avx2_blocks {
     static vec equal(vec a, vec b) { return _mm256_cmpeq_epi16(a, b); }
     static vec either(vec a, vec b) { return _mm256_or_si256(a, b); }
     static vec both(vec a, vec b) { return _mm256_and_si256(a, b); }
+    static void store(void *p, vec v) { _mm256_store_si256(static_cast<vec *>(p), v); }
+    static void storeu(void *p, vec v) { _mm256_storeu_si256(static_cast<vec *>(p), v); }
+    // A to Z moved to a to z: u - 'A' is at most 25 exactly for them.
+    static vec lower(vec v) {
+        const vec upper = equal(_mm256_subs_epu16(_mm256_sub_epi16(v, splat('A')), splat(25)), zero());
+        return _mm256_add_epi16(v, both(upper, splat(32)));
+    }
     static uint32_t mask(vec v) { return static_cast<uint32_t>(_mm256_movemask_epi8(v)); }
 };
 

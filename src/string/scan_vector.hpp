@@ -192,32 +192,66 @@ inline uint64_t first_units(size_t k) {
     return k >= line / 2 ? ~uint64_t{0} : (uint64_t{1} << 2 * k) - 1;
 }
 
+// Unit u in lower case: the map moves only A to Z, so this is zq_towlower.
+inline zq_wint lower(zq_wint u) {
+    return u - 'A' < 26 ? u + 32 : u;
+}
+
+// How two units compare: their difference, or for the case-insensitive
+// comparisons -1, 0 or 1 between their lower-case forms.
+template <bool folded>
+int order(zq_wchar x, zq_wchar y) {
+    if (!folded) return static_cast<int>(x) - static_cast<int>(y);
+    const zq_wint a = lower(x), b = lower(y);
+    return (a > b) - (a < b);
+}
+
+// Where the comparison unit by unit stops among the first n units (n if
+// nowhere): a difference, or for strings the terminator.
+template <bool strings, bool folded>
+size_t first_stop(const zq_wchar *a, const zq_wchar *b, size_t n) {
+    for (size_t i = 0; i < n; i++) {
+        const zq_wint x = folded ? lower(a[i]) : a[i], y = folded ? lower(b[i]) : b[i];
+        if (x != y || (strings && !x)) return i;
+    }
+    return n;
+}
+
+// The comparison unit by unit, for what the vectors cannot take.
+template <bool strings, bool folded>
+int plain(const zq_wchar *a, const zq_wchar *b, size_t n) {
+    const size_t i = first_stop<strings, folded>(a, b, n);
+    return i < n ? order<folded>(a[i], b[i]) : 0;
+}
+
 // The lanes where a and b differ, or, for strings, where a ends too:
-// a & (a == b) is 0 exactly there.
-template <class V, bool strings>
+// a & (a == b) is 0 exactly there. Folded, both sides in lower case first.
+template <class V, bool strings, bool folded>
 typename V::vec stop(typename V::vec a, typename V::vec b) {
+    if (folded) a = V::lower(a), b = V::lower(b);
     const auto same = V::equal(a, b);
     return V::equal(strings ? V::both(same, a) : same, V::zero());
 }
 
-template <class V>
+template <bool folded>
 int difference(const char *pa, const char *pb, uint64_t m) {
     const size_t i = first_unit(m);
-    return static_cast<int>(units(pa)[i]) - static_cast<int>(units(pb)[i]);
+    return order<folded>(units(pa)[i], units(pb)[i]);
 }
 
 // The stops of the `size` bytes at pa and at pb; both may be unaligned.
-template <class V, bool strings, size_t size = line>
+template <class V, bool strings, bool folded, size_t size = line>
 auto stops(const char *pa, const char *pb) {
     if constexpr (size == line) {
         uint64_t m = 0;
         for (size_t i = 0; i < line; i += V::bytes)
-            m |= uint64_t{V::mask(stop<V, strings>(V::loadu(pa + i), V::loadu(pb + i)))} << i;
+            m |= uint64_t{V::mask(stop<V, strings, folded>(V::loadu(pa + i), V::loadu(pb + i)))}
+                 << i;
         return m;
     } else {
-        auto m = stop<V, strings>(V::loadu(pa), V::loadu(pb));
+        auto m = stop<V, strings, folded>(V::loadu(pa), V::loadu(pb));
         for (size_t i = V::bytes; i < size; i += V::bytes)
-            m = V::either(m, stop<V, strings>(V::loadu(pa + i), V::loadu(pb + i)));
+            m = V::either(m, stop<V, strings, folded>(V::loadu(pa + i), V::loadu(pb + i)));
         return V::mask(m) != 0;
     }
 }
@@ -227,54 +261,93 @@ inline size_t to_page_end(const char *p) {
     return crosses_page(p) ? (page - (address(p) & (page - 1))) / 2 : line / 2;
 }
 
-// wcscmp (strings) and wmemcmp (n units) in one: the first stop decides,
-// and no read goes into a page past the one that holds it, whatever n is.
+// Every comparison in one: strings (wcscmp, and with a count wcsncmp) or
+// blocks (wmemcmp), exact or folded (wcsicmp, wcsnicmp). The first stop
+// within the count decides (strings without a count have SIZE_MAX), and no
+// read goes into a page past the one that holds it, whatever n is.
 // a is read in its aligned lines after the first 64 bytes, b wherever that
 // puts it. Where b's 64 bytes cross a page, b's line up to the edge is
 // compared first, against the units of a that start in a's line before;
 // only when it holds no stop does the read go on across the edge.
-template <class V, bool strings>
+template <class V, bool strings, bool folded>
 int compare(const zq_wchar *a, const zq_wchar *b, size_t n) {
-    if (!strings && !n) return 0;
-    if ((address(a) | address(b)) & 1)
-        return strings ? portable::wcscmp(a, b) : portable::wmemcmp(a, b, n);
+    if (!n) return 0;
+    if ((address(a) | address(b)) & 1) return plain<strings, folded>(a, b, n);
     constexpr size_t per_line = line / 2;
     // First, one by one up to the edge of a page that the first 64 bytes of
     // either would cross: fewer than 32 units, twice at most.
     while (crosses_page(bytes(a)) || crosses_page(bytes(b))) {
         size_t k = to_page_end(bytes(a)) < to_page_end(bytes(b)) ? to_page_end(bytes(a))
                                                                  : to_page_end(bytes(b));
-        if (!strings && k > n) k = n;
-        for (size_t i = 0; i < k; i++)
-            if (a[i] != b[i] || (strings && !a[i]))
-                return static_cast<int>(a[i]) - static_cast<int>(b[i]);
+        if (k > n) k = n;
+        const size_t i = first_stop<strings, folded>(a, b, k);
+        if (i < k) return order<folded>(a[i], b[i]);
         a += k, b += k, n -= k;
-        if (!strings && !n) return 0;
+        if (!n) return 0;
     }
     const char *pa = bytes(a), *pb = bytes(b);
-    const auto within = [&n](uint64_t m) { return strings ? m : m & first_units(n); };
-    if (uint64_t m = within(stops<V, strings>(pa, pb))) return difference<V>(pa, pb, m);
-    if (!strings && n <= per_line) return 0;
+    const auto within = [&n](uint64_t m) { return m & first_units(n); };
+    if (uint64_t m = within(stops<V, strings, folded>(pa, pb)))
+        return difference<folded>(pa, pb, m);
+    if (n <= per_line) return 0;
     const size_t step = line - offset(pa);
     pa += step, pb += step, n -= step / 2;
     for (;; pa += line, pb += line, n -= per_line) {
         // Two lines of a at once where they are an aligned pair, so in one
         // page, and the same 128 bytes of b stay in its page.
         if (!(address(pa) & line) && (address(pb) & (page - 1)) <= page - 2 * line &&
-            (strings || n >= 2 * per_line) && !stops<V, strings, 2 * line>(pa, pb)) {
+            n >= 2 * per_line && !stops<V, strings, folded, 2 * line>(pa, pb)) {
             pa += line, pb += line, n -= per_line;
-            if (!strings && n == per_line) return 0;
+            if (n == per_line) return 0;
             continue;
         }
         if (crosses_page(pb)) {
             const size_t o = offset(pb);
-            if (uint64_t m = within(stops<V, strings>(pa - o, pb - o) >> o))
-                return difference<V>(pa, pb, m);
-            if (!strings && n <= (line - o) / 2) return 0;
+            if (uint64_t m = within(stops<V, strings, folded>(pa - o, pb - o) >> o))
+                return difference<folded>(pa, pb, m);
+            if (n <= (line - o) / 2) return 0;
         }
-        if (uint64_t m = within(stops<V, strings>(pa, pb))) return difference<V>(pa, pb, m);
-        if (!strings && n <= per_line) return 0;
+        if (uint64_t m = within(stops<V, strings, folded>(pa, pb)))
+            return difference<folded>(pa, pb, m);
+        if (n <= per_line) return 0;
     }
+}
+
+// zq_wmemset: the low 16 bits of c in each of the n units at s, each unit
+// stored once or, where two stores overlap, twice with the same value:
+// unaligned stores at both ends, aligned ones between.
+template <class V>
+zq_wchar *fill(zq_wchar *s, zq_wint c, size_t n) {
+    constexpr size_t width = V::bytes / 2;
+    char *p = const_cast<char *>(bytes(s));
+    if (n < width) {
+        const uint64_t four = uint64_t{0x0001000100010001} * static_cast<zq_wchar>(c);
+        const auto put = [](char *q, auto v) { __builtin_memcpy(q, &v, sizeof v); };
+        if (n >= 4) {
+            for (size_t i = 0; i + 4 < n; i += 4) put(p + 2 * i, four);
+            put(p + 2 * (n - 4), four);
+        } else if (n >= 2) {
+            put(p, static_cast<uint32_t>(four));
+            put(p + 2 * (n - 2), static_cast<uint32_t>(four));
+        } else if (n) {
+            put(p, static_cast<zq_wchar>(c));
+        }
+        return s;
+    }
+    if (address(p) & 1) return portable::wmemset(s, c, n);
+    const auto v = V::splat(c);
+    char *const end = p + 2 * n;
+    V::storeu(end - V::bytes, v);
+    V::storeu(p, v);
+    p += V::bytes - (address(p) & (V::bytes - 1));
+    for (; end - p >= static_cast<ptrdiff_t>(4 * V::bytes); p += 4 * V::bytes) {
+        V::store(p, v);
+        V::store(p + V::bytes, v);
+        V::store(p + 2 * V::bytes, v);
+        V::store(p + 3 * V::bytes, v);
+    }
+    for (; end - p > static_cast<ptrdiff_t>(V::bytes); p += V::bytes) V::store(p, v);
+    return s;
 }
 
 // A block is read in the aligned lines that hold its units, as a string is,
@@ -329,11 +402,23 @@ zq_wchar *scan_wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
         return scan_wcsrchr<V>(s, c);                                                              \
     }                                                                                              \
     int zq::ns::wcscmp(const zq_wchar *a, const zq_wchar *b) {                                     \
-        return compare<V, true>(a, b, 0);                                                          \
+        return compare<V, true, false>(a, b, SIZE_MAX);                                            \
+    }                                                                                              \
+    int zq::ns::wcsncmp(const zq_wchar *a, const zq_wchar *b, size_t n) {                          \
+        return compare<V, true, false>(a, b, n);                                                   \
+    }                                                                                              \
+    int zq::ns::wcsicmp(const zq_wchar *a, const zq_wchar *b) {                                    \
+        return compare<V, true, true>(a, b, SIZE_MAX);                                             \
+    }                                                                                              \
+    int zq::ns::wcsnicmp(const zq_wchar *a, const zq_wchar *b, size_t n) {                         \
+        return compare<V, true, true>(a, b, n);                                                    \
+    }                                                                                              \
+    zq_wchar *zq::ns::wmemset(zq_wchar *s, zq_wint c, size_t n) {                                  \
+        return fill<V>(s, c, n);                                                                   \
     }                                                                                              \
     zq_wchar *zq::ns::wmemchr(const zq_wchar *s, zq_wint c, size_t n) {                            \
         return scan_wmemchr<V>(s, c, n);                                                           \
     }                                                                                              \
     int zq::ns::wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {                          \
-        return compare<V, false>(a, b, n);                                                         \
+        return compare<V, false, false>(a, b, n);                                                         \
     }

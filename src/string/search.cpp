@@ -71,17 +71,13 @@ bool same(const zq_wchar *a, const zq_wchar *b, size_t n) {
     return true;
 }
 
-} // namespace
-
 // The two-way search: the needle is cut where its greatest suffixes under
 // both orders begin; the right part is matched forwards, then the left part
 // backwards, and each mismatch moves on by as much as the cut allows. It
 // finds the first occurrence, as trying every position does, in time linear
 // in both lengths and with a few words of state. The haystack is measured
-// only as far as a window needs it.
-zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
-    if (!needle[0]) return const_cast<zq_wchar *>(haystack);
-    if (!needle[1]) return zq::wcschr(haystack, needle[0]);
+// only as far as a window needs it. The needle has two units at least.
+zq_wchar *two_way(const zq_wchar *haystack, const zq_wchar *needle) {
     const zq_wchar *x = needle, *y = haystack;
     const size_t m = zq::wcslen(x);
     const suffix less = greatest_suffix(x, m, false), more = greatest_suffix(x, m, true);
@@ -128,4 +124,29 @@ zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
         j += period;
         memory = periodic ? m - period : 0;
     }
+}
+
+} // namespace
+
+// The first windows are tried one after the other, as the plain search does:
+// for a short haystack or an early match that is quicker than the two-way
+// search's work on the needle. After 32 windows, or once 128 units were
+// compared in them, the two-way search goes on from the next window, so the
+// whole stays linear.
+zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
+    if (!needle[0]) return const_cast<zq_wchar *>(haystack);
+    if (!needle[1]) return zq::wcschr(haystack, needle[0]);
+    const zq_wchar *y = haystack;
+    for (size_t i = 0, compared = 0; i < 32 && compared < 128; i++, y++) {
+        if (*y != needle[0]) {
+            if (!*y) return nullptr;
+            continue;
+        }
+        size_t k = 1;
+        while (needle[k] && y[k] == needle[k]) k++;
+        if (!needle[k]) return const_cast<zq_wchar *>(y);
+        if (!y[k]) return nullptr; // the haystack ends within the window
+        compared += k;
+    }
+    return two_way(y, needle);
 }

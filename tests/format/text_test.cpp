@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: MIT
 // The percent, character and string conversions, narrow and wide.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <string>
 
@@ -12,6 +9,7 @@
 #include "directive_fields.hpp"
 #include "format/text.hpp"
 #include "format_check.hpp"
+#include "guarded_area.hpp"
 
 using format_check::formats;
 
@@ -137,59 +135,33 @@ TEST(FormatString, LongNarrowText) {
     }
 }
 
-// Pages around the data: reading a byte or unit past it faults.
-class guarded_page {
-  public:
-    guarded_page() {
-        page_ = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        void *area =
-            mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        EXPECT_NE(area, MAP_FAILED);
-        base_ = static_cast<unsigned char *>(area);
-        mprotect(base_ + page_, page_, PROT_NONE);
-    }
-    ~guarded_page() { munmap(base_, 2 * page_); }
-    // n bytes that end right at the inaccessible page.
-    char *bytes(const void *data, std::size_t n) {
-        unsigned char *at = base_ + page_ - n;
-        std::memcpy(at, data, n);
-        return reinterpret_cast<char *>(at);
-    }
-    const zq_wchar *units(const zq_wchar *data, std::size_t n) {
-        return reinterpret_cast<const zq_wchar *>(bytes(data, n * sizeof(zq_wchar)));
-    }
-
-  private:
-    std::size_t page_;
-    unsigned char *base_;
-};
-
 TEST(FormatString, ReadNothingBeyondTheCountedText) {
-    guarded_page page;
+    guarded_area page;
+    ASSERT_TRUE(page.ok());
     zq_wchar buffer[64];
     // An unterminated array described by a precision or a length prefix.
-    EXPECT_EQ(zq_swprintf(buffer, 64, u"%.3s", page.bytes("abc", 3)), 3);
+    EXPECT_EQ(zq_swprintf(buffer, 64, u"%.3s", page.place_last("abc", 3)), 3);
     EXPECT_EQ(zq_swprintf(buffer, 64, u"%#s",
-                          page.bytes("\x03"
-                                     "abc",
-                                     4)),
+                          page.place_last("\x03"
+                                          "abc",
+                                          4)),
               3);
     EXPECT_EQ(zq_swprintf(buffer, 64, u"%#.2s",
-                          page.bytes("\x03"
-                                     "ab",
-                                     3)),
+                          page.place_last("\x03"
+                                          "ab",
+                                          3)),
               2);
-    EXPECT_EQ(zq_swprintf(buffer, 64, u"%#s", page.bytes("", 1)), 0);
-    EXPECT_EQ(zq_swprintf(buffer, 64, u"%.3ls", page.units(u"abc", 3)), 3);
+    EXPECT_EQ(zq_swprintf(buffer, 64, u"%#s", page.place_last("", 1)), 0);
+    EXPECT_EQ(zq_swprintf(buffer, 64, u"%.3ls", page.place_last(u"abc", 3)), 3);
     EXPECT_EQ(zq_swprintf(buffer, 64, u"%#ls",
-                          page.units(u"\x0003"
-                                     u"abc",
-                                     4)),
+                          page.place_last(u"\x0003"
+                                          u"abc",
+                                          4)),
               3);
-    EXPECT_EQ(zq_swprintf(buffer, 64, u"%#ls", page.units(u"", 1)), 0);
+    EXPECT_EQ(zq_swprintf(buffer, 64, u"%#ls", page.place_last(u"", 1)), 0);
     EXPECT_EQ(std::u16string(buffer), u"");
     const std::string long_text(3000, 'z');
-    const char *unterminated = page.bytes(long_text.data(), 3000);
+    const char *unterminated = page.place_last(long_text.data(), 3000);
     std::u16string big(4000, u'#');
     EXPECT_EQ(zq_swprintf(big.data(), big.size(), u"%.3000s", unterminated), 3000);
     EXPECT_EQ(big.substr(0, 3001), std::u16string(3000, u'z') + u'\0');
@@ -201,25 +173,25 @@ TEST(FormatTextPieces, NarrowExtent) {
     const char bytes[] = "\x05hello";
     auto text = zq::narrow_string_text(bytes, fields_of(u"#s"));
     EXPECT_EQ(text.bytes, bytes + 1);
-    EXPECT_EQ(text.count, 5u);
+    EXPECT_EQ(text.length, 5u);
     text = zq::narrow_string_text(bytes, fields_of(u"#.3s"));
-    EXPECT_EQ(text.count, 3u);
+    EXPECT_EQ(text.length, 3u);
     text = zq::narrow_string_text(bytes, fields_of(u".3s"));
     EXPECT_EQ(text.bytes, bytes);
-    EXPECT_EQ(text.count, 3u);
+    EXPECT_EQ(text.length, 3u);
     text = zq::narrow_string_text(bytes, fields_of(u".30s"));
-    EXPECT_EQ(text.count, 6u);
+    EXPECT_EQ(text.length, 6u);
     text = zq::narrow_string_text(bytes, fields_of(u"s"));
-    EXPECT_EQ(text.count, 6u);
+    EXPECT_EQ(text.length, 6u);
     text = zq::narrow_string_text(nullptr, fields_of(u"s"));
-    EXPECT_EQ(text.count, 0u);
+    EXPECT_EQ(text.length, 0u);
     text = zq::narrow_string_text(nullptr, fields_of(u"#s"));
-    EXPECT_EQ(text.count, 0u);
+    EXPECT_EQ(text.length, 0u);
     const char zero_inside[] = "\x04"
                                "ab\0c";
     text = zq::narrow_string_text(zero_inside, fields_of(u"#s"));
     EXPECT_EQ(text.bytes, zero_inside + 1);
-    EXPECT_EQ(text.count, 2u);
+    EXPECT_EQ(text.length, 2u);
 }
 
 TEST(FormatTextPieces, WideExtent) {

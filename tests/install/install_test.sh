@@ -8,7 +8,8 @@
 #   install_test.sh pkgconfig   <prefix> <work dir> <libdir>
 #   install_test.sh bundle      <prefix> <work dir>
 #   install_test.sh tool        <prefix> <libdir>
-#   install_test.sh package     <build dir> <work dir> <libdir> <with tool: 0|1>
+#   install_test.sh package     <source dir> <work dir> <with tool: 0|1>
+#   install_test.sh lintian     <work dir of package>
 #   install_test.sh subproject  <source dir> <work dir> <subdirectory|fetchcontent>
 #   install_test.sh toplevel    <source dir> <work dir>
 # Consumers are built as the library under test was: the compilers $CC and
@@ -88,6 +89,8 @@ install)
         "$libdir/pkgconfig/libwchar.pc"; do
         [ -f "$prefix/$f" ] || fail "not installed: $f"
     done
+    cmp -s "$here/../../LICENSE" "$prefix/share/doc/libwchar/LICENSE" ||
+        fail "the licence is not installed as share/doc/libwchar/LICENSE"
     [ "$(readlink "$prefix/$libdir/libwchar.so.1")" = libwchar.so.1.0.0 ] ||
         fail "libwchar.so.1 does not link to libwchar.so.1.0.0"
     [ "$(readlink "$prefix/$libdir/libwchar.so")" = libwchar.so.1 ] ||
@@ -180,28 +183,132 @@ tool)
     echo "tool: installed zq-printf runs against $prefix/$libdir"
     ;;
 package)
-    build=$1 work=$2 libdir=$3 with_tool=$4
+    # The packages as a distribution makes them: a build of the sources
+    # configured for /usr, packed by cpack into a relocatable archive and the
+    # Debian packages, each checked as dpkg sees it and unpacked into a root
+    # of its own, against which a consumer is built and run.
+    source=$1 work=$2 with_tool=$3
     fresh "$work"
-    (cd "$work" && cpack --config "$build/CPackConfig.cmake" -G "TGZ;DEB" -B "$work")
-    tgz=$(ls "$work"/libwchar-1.0.0-*.tar.gz)
-    deb=$(ls "$work"/libwchar_1.0.0_*.deb)
+    args=(-G Ninja -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX"
+          -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-}" -DLIBWCHAR_SANITIZE="${SANITIZE:-}"
+          -DCMAKE_INSTALL_PREFIX=/usr -DLIBWCHAR_TESTS=OFF -DLIBWCHAR_EXAMPLES=OFF)
+    [ "$with_tool" = 1 ] || args+=(-DLIBWCHAR_TOOLS=OFF)
+    [ -n "${TOOLCHAIN:-}" ] && args+=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN")
+    cmake -S "$source" -B "$work/build" "${args[@]}" >"$work/configure.log" 2>&1 ||
+        { cat "$work/configure.log" >&2; fail "the package build does not configure"; }
+    cmake --build "$work/build" >/dev/null
+    (cd "$work/build" && cpack -G "TGZ;DEB") >"$work/cpack.log" 2>&1 ||
+        { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+    if grep -n -i -e warning -e 'invalid escape' "$work/configure.log" "$work/cpack.log"; then
+        fail "configuring or packing warned"
+    fi
+
+    # The packages' architecture is that of the code inside them.
+    lib=$work/build/src/libwchar.so.1.0.0
+    case $(readelf -h "$lib" | sed -n 's/^ *Machine: *//p') in
+    *X86-64*) arch=amd64 ;;
+    *80386*) arch=i386 ;;
+    AArch64) arch=arm64 ;;
+    *S/390*) arch=s390x ;;
+    *) fail "no Debian architecture known for $(readelf -h "$lib" | grep Machine)" ;;
+    esac
+    multiarch=$(dpkg-architecture -a"$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
+    ma=usr/lib/$multiarch
+    doc() { echo "usr/share/doc/$1/changelog.gz usr/share/doc/$1/copyright"; }
+    packages="libwchar1 libwchar-dev"
+    [ "$with_tool" = 1 ] && packages="$packages zq-printf"
+    for package in $packages; do
+        deb=$work/build/${package}_1.0.0_$arch.deb
+        [ -f "$deb" ] || fail "no $(basename "$deb") among: $(cd "$work/build" && ls ./*.deb)"
+        field() { dpkg-deb -f "$deb" "$1"; }
+        [ "$(field Package)" = "$package" ] || fail "$package: Package is '$(field Package)'"
+        [ "$(field Version)" = 1.0.0 ] || fail "$package: Version is '$(field Version)'"
+        [ "$(field Architecture)" = "$arch" ] || fail "$package: Architecture is '$(field Architecture)'"
+        [ -n "$(field Maintainer)" ] || fail "$package: no Maintainer"
+        depends=$(field Depends)
+        case $package in
+        libwchar1)
+            want_depends="libc6"
+            want_files="$ma/libwchar.so.1 $ma/libwchar.so.1.0.0 $(doc libwchar1)"
+            ;;
+        libwchar-dev)
+            [ "$depends" = "libwchar1 (= 1.0.0)" ] || fail "libwchar-dev depends on '$depends'"
+            want_depends="libwchar1"
+            want_files="usr/include/libwchar.h $ma/cmake/libwchar/LibwcharBundle.cmake
+                $ma/cmake/libwchar/libwcharConfig.cmake $ma/cmake/libwchar/libwcharConfigVersion.cmake
+                $ma/cmake/libwchar/libwcharTargets-CONFIG.cmake $ma/cmake/libwchar/libwcharTargets.cmake
+                $ma/libwchar.so $ma/pkgconfig/libwchar.pc $(doc libwchar-dev)"
+            ;;
+        zq-printf)
+            want_depends="libwchar1 libc6 libstdc++6 libgcc-s1"
+            want_files="usr/bin/zq-printf $(doc zq-printf)"
+            ;;
+        esac
+        for name in $want_depends; do
+            echo ", $depends," | grep -q ", $name[ ,]" || fail "$package does not depend on $name: $depends"
+        done
+        echo ", $depends," | grep -q ", libwchar1 ([>=]* 1.0.0)," ||
+            [ "$package" = libwchar1 ] || fail "$package: libwchar1 without its version: $depends"
+        files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' |
+                sed 's/libwcharTargets-[a-z]*\.cmake/libwcharTargets-CONFIG.cmake/' | sort | xargs)
+        want=$(echo $want_files | tr ' ' '\n' | sort | xargs)
+        expect_output "$package's files" "$files" "$want"
+        dpkg-deb -x "$deb" "$work/root"
+        echo "package: $(basename "$deb"): Depends: $depends"
+    done
+
+    # The library's package carries its shlibs and the ldconfig trigger.
+    dpkg-deb -e "$work/build/libwchar1_1.0.0_$arch.deb" "$work/control"
+    expect_output "libwchar1's shlibs" "$(cat "$work/control/shlibs")" "libwchar 1 libwchar1 (>= 1.0.0)"
+    grep -qx 'activate-noawait ldconfig' "$work/control/triggers" ||
+        fail "libwchar1 does not activate the ldconfig trigger"
+    root=$work/root
+    for package in $packages; do
+        tail -n "$(wc -l <"$source/LICENSE")" "$root/usr/share/doc/$package/copyright" |
+            cmp -s - "$source/LICENSE" || fail "$package's copyright file does not end with LICENSE"
+        first=$(zcat "$root/usr/share/doc/$package/changelog.gz" | head -1)
+        [[ $first == "libwchar (1.0.0) "* ]] || fail "$package's changelog starts with '$first'"
+    done
+    binaries="$root/$ma/libwchar.so.1.0.0"
+    [ "$with_tool" = 1 ] && binaries="$binaries $root/usr/bin/zq-printf"
+    for binary in $binaries; do
+        sections=$(readelf -S -W "$binary")
+        if echo "$sections" | grep -q -e '\.symtab' -e '\.debug_'; then
+            fail "$binary is not stripped"
+        fi
+    done
+
+    # A consumer of the unpacked -dev package, and the unpacked tool.
+    configure_consumer "$here/consumer-cmake" "$work/consumer" "$root/usr" >/dev/null
+    cmake --build "$work/consumer" >/dev/null
+    out=$(run "$work/consumer/consumer")
+    expect_output "consumer of libwchar-dev" "$(echo "$out" | head -1)" "12 0"
+    expect_loaded "$out" "$root/$ma/libwchar.so.1.0.0"
+    "$0" pkgconfig "$root/usr" "$work/pkgconfig" "lib/$multiarch"
+    if [ "$with_tool" = 1 ]; then
+        runpath=$(readelf -d "$root/usr/bin/zq-printf" | grep -e RUNPATH -e RPATH || true)
+        [ -z "$runpath" ] || fail "the packaged zq-printf has a search path: $runpath"
+        # shellcheck disable=SC2086
+        out=$(cd / && env LD_LIBRARY_PATH="$root/$ma" ${EMULATOR:-} "$root/usr/bin/zq-printf" \
+              '%d|%s|%x' 42 abc 255)
+        expect_output "the packaged zq-printf" "$out" "42|abc|ff"
+    fi
+
+    tgz=$(ls "$work"/build/libwchar-1.0.0-*.tar.gz)
     top=$(basename "$tgz" .tar.gz)
     in_tgz=$(tar tzf "$tgz")
-    in_deb=$(dpkg-deb -c "$deb" | awk '{print $6}')
-    expected="include/libwchar.h $libdir/libwchar.so.1.0.0 $libdir/libwchar.so.1 $libdir/libwchar.so
-        $libdir/cmake/libwchar/libwcharConfig.cmake $libdir/cmake/libwchar/LibwcharBundle.cmake
-        $libdir/pkgconfig/libwchar.pc"
-    [ "$with_tool" = 1 ] && expected="$expected bin/zq-printf"
-    for f in $expected; do
-        echo "$in_tgz" | grep -qx "$top/$f" || fail "$f is not in $(basename "$tgz")"
-        echo "$in_deb" | grep -qx "./usr/$f" || fail "$f is not in $(basename "$deb")"
+    for f in usr/include/libwchar.h $ma/libwchar.so.1.0.0 $ma/pkgconfig/libwchar.pc \
+        $ma/cmake/libwchar/libwcharConfig.cmake; do
+        echo "$in_tgz" | grep -qx "$top/${f#usr/}" || fail "${f#usr/} is not in $(basename "$tgz")"
     done
-    [ "$(dpkg-deb -f "$deb" Package)" = libwchar ] || fail "the .deb's package name"
-    [ "$(dpkg-deb -f "$deb" Version)" = 1.0.0 ] || fail "the .deb's version"
-    # The unpacked archive is a prefix of its own: build against it in place.
-    tar xzf "$tgz" -C "$work"
-    "$0" pkgconfig "$work/$top" "$work/pkgconfig-consumer" "$libdir"
-    echo "package: $(basename "$tgz") and $(basename "$deb") hold $(echo $expected)"
+    echo "package: $packages for $arch, and $(basename "$tgz")"
+    ;;
+lintian)
+    # Run after package, on its packages.
+    work=$1
+    command -v lintian >/dev/null || { echo "lintian is not installed"; exit 77; }
+    lintian --fail-on error "$work"/build/*.deb || fail "lintian reports errors"
+    echo "lintian: no errors in $(cd "$work/build" && echo ./*.deb)"
     ;;
 subproject)
     # The host builds the library with its own: configured without GoogleTest,
@@ -250,9 +357,9 @@ toplevel)
     # tests off with one message; asked for tests, it refuses.
     source=$1 work=$2
     fresh "$work"
+    # Configured only, natively: a cross toolchain may bring GoogleTest of its own.
     args=(-G Ninja -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX"
           -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON)
-    [ -n "${TOOLCHAIN:-}" ] && args+=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN")
     cmake -S "$source" -B "$work/plain" "${args[@]}" >"$work/plain.log" 2>&1 ||
         { cat "$work/plain.log" >&2; fail "configuring without GoogleTest failed"; }
     grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$work/plain/CMakeCache.txt" ||

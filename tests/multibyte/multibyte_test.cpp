@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -130,47 +131,109 @@ TEST(Mbstowcs, SizingIdiom) {
 
 // Source and destination in one area, with the source at a byte offset and
 // the destination at a unit offset.
+// The area as a conversion leaves it: the first `stored` units of the text
+// (its terminator counted as a unit 0) at the destination, in the byte order
+// of the machine, over the area as it was.
+std::vector<unsigned char> after_stores(std::vector<unsigned char> area, const char *text,
+                                        size_t dst_offset, size_t stored) {
+    for (size_t k = 0; k < stored; k++) {
+        const zq_wchar unit = static_cast<unsigned char>(text[k]);
+        std::memcpy(area.data() + 2 * (dst_offset + k), &unit, sizeof unit);
+    }
+    return area;
+}
+
+// Runs zq_mbstowcs with the text at byte src_offset and the destination at
+// unit dst_offset of one area; gives the result and the area after.
+std::pair<size_t, std::vector<unsigned char>> convert_in(std::vector<unsigned char> &area,
+                                                         const char *text, size_t src_offset,
+                                                         size_t dst_offset, size_t n) {
+    alignas(8) unsigned char memory[64];
+    std::memset(memory, 0xAA, sizeof memory);
+    std::memcpy(memory + src_offset, text, std::strlen(text) + 1);
+    area.assign(memory, memory + sizeof memory);
+    auto *dst = reinterpret_cast<zq_wchar *>(memory) + dst_offset;
+    const size_t r = zq_mbstowcs(dst, reinterpret_cast<const char *>(memory + src_offset), n);
+    return {r, std::vector<unsigned char>(memory, memory + sizeof memory)};
+}
+
 struct overlap_case {
     const char *text;
     size_t src_offset; // bytes
     size_t dst_offset; // units
     size_t n;
     size_t result;
-    std::vector<unsigned char> area_after; // the first bytes of the area
+    size_t stored; // units stored before the result
 };
 
 TEST(Mbstowcs, Overlapping) {
-    overlap_case cases[] = {
-        // In place: the first store turns byte 1 into a terminator before it
-        // is read.
-        {"abc", 0, 0, 10, failure, {'a', 0, 'c', 0, 0xAA}},
-        {"abc", 0, 0, 1, failure, {'a', 0, 'c', 0, 0xAA}},
+    const overlap_case cases[] = {
+        // In place: the first store lands on byte 1 before it is read.
+        {"abc", 0, 0, 10, failure, 1},
+        {"abc", 0, 0, 1, failure, 1},
         // In place with nothing stored.
-        {"abc", 0, 0, 0, 0, {'a', 'b', 'c', 0, 0xAA}},
+        {"abc", 0, 0, 0, 0, 0},
         // The destination inside the string, ahead of the reading.
-        {"abcdef", 0, 1, 10, failure, {'a', 'b', 'a', 0, 'e', 'f', 0, 0xAA}},
+        {"abcdef", 0, 1, 10, failure, 1},
         // The destination ahead, on the terminator only.
-        {"ab", 0, 1, 10, failure, {'a', 'b', 'a', 0, 0xAA}},
-        // The destination behind the source: the store of unit 3 lands on
-        // the byte just read and makes it 0.
-        {"abcdefgh", 4, 0, 20, failure, {'a', 0, 'b', 0, 'c', 0, 'd', 0, 'e', 'f', 'g', 'h', 0}},
+        {"ab", 0, 1, 10, failure, 1},
+        // The destination behind the source: stores 0 to 3 land on bytes
+        // already read, store 4 on byte 9, not read yet.
+        {"abcdefgh", 4, 0, 20, failure, 5},
+        // The store over the byte just read and the one before it: harmless,
+        // whatever the byte reads back as afterwards.
+        {"a", 1, 0, 1, 1, 1},
+        {"a", 1, 0, 10, 1, 2},
+        {"abc", 3, 0, 10, 3, 4},
         // Behind the source, landing only on bytes already read: success.
-        {"abc", 6, 0, 10, 3, {'a', 0, 'b', 0, 'c', 0, 0, 0, 'c', 0, 0xAA}},
-        {"abcd", 6, 0, 10, 4, {'a', 0, 'b', 0, 'c', 0, 'd', 0, 0, 0, 0, 0xAA}},
+        {"abc", 6, 0, 10, 3, 4},
+        {"abcd", 6, 0, 10, 4, 5},
         // Right behind and adjacent: no overlap.
-        {"ab", 6, 0, 10, 2, {'a', 0, 'b', 0, 0, 0, 'a', 'b', 0, 0xAA}},
+        {"ab", 6, 0, 10, 2, 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "\"" << c.text << "\" source at byte " << c.src_offset
                                         << ", destination at unit " << c.dst_offset);
-        alignas(8) unsigned char area[64];
-        std::memset(area, 0xAA, sizeof area);
-        std::memcpy(area + c.src_offset, c.text, std::strlen(c.text) + 1);
-        auto *dst = reinterpret_cast<zq_wchar *>(area) + c.dst_offset;
-        const auto *src = reinterpret_cast<const char *>(area + c.src_offset);
-        EXPECT_EQ(zq_mbstowcs(dst, src, c.n), c.result);
-        const std::vector<unsigned char> after(area, area + c.area_after.size());
-        EXPECT_EQ(after, c.area_after);
+        std::vector<unsigned char> before;
+        const auto [result, after] = convert_in(before, c.text, c.src_offset, c.dst_offset, c.n);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(after, after_stores(before, c.text, c.dst_offset, c.stored));
+    }
+}
+
+// Every layout of a short text and a destination in one area: the call
+// fails exactly when a store lands on a source byte not read yet, the
+// terminator included, and so depends on the addresses alone, never on the
+// byte order.
+TEST(Mbstowcs, OverlapFailsExactlyOnAStoreOverAnUnreadByte) {
+    const char *texts[] = {"", "a", "ab", "abc", "abcd", "abcde", "abcdef"};
+    for (const char *text : texts) {
+        const size_t length = std::strlen(text);
+        for (size_t src = 0; src <= 16; src++) {
+            for (size_t dst = 0; dst <= 8; dst++) {
+                for (size_t n = 0; n <= length + 2; n++) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "\"" << text << "\" source at byte " << src
+                                 << ", destination at unit " << dst << ", n " << n);
+                    const size_t stores = n > length ? length + 1 : n;
+                    size_t result = stores > length ? length : stores, stored = stores;
+                    for (size_t k = 0; k < stores; k++) {
+                        // Store k covers bytes 2(dst + k) and the one after;
+                        // bytes src + k + 1 to src + length are unread.
+                        const size_t first = 2 * (dst + k), unread = src + k + 1;
+                        if (unread <= src + length && first + 1 >= unread &&
+                            first <= src + length) {
+                            result = failure, stored = k + 1;
+                            break;
+                        }
+                    }
+                    std::vector<unsigned char> before;
+                    const auto [r, after] = convert_in(before, text, src, dst, n);
+                    ASSERT_EQ(r, result);
+                    ASSERT_EQ(after, after_stores(before, text, dst, stored));
+                }
+            }
+        }
     }
 }
 

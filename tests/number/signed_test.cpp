@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: MIT
 // zq_wcstol and zq_wtoi: results, end positions and errno.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -130,3 +135,67 @@ TEST(Wtoi, Cases) {
 }
 
 } // namespace
+
+#if defined(__linux__) && SIZE_MAX > 0xFFFFFFFFu
+// 2^31 units of one kind, then a short tail and its 0: one 2 MiB chunk of the
+// units mapped again and again, so that the text costs 2 MiB of memory.
+class HugeNumberText : public testing::Test {
+  protected:
+    static constexpr std::size_t chunk = std::size_t{1} << 21;
+    static constexpr std::size_t length = std::size_t{1} << 31; // units
+
+    // The text of 2^31 units `fill` followed by `tail`; null if it could not
+    // be mapped.
+    const zq_wchar *make(zq_wchar fill, std::u16string_view tail) {
+        const std::size_t bytes = length * sizeof(zq_wchar), page = 4096;
+        const int fd = memfd_create("huge-number", 0);
+        if (fd < 0 || ftruncate(fd, static_cast<off_t>(chunk)) != 0) return nullptr;
+        void *first = mmap(nullptr, chunk, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (first == MAP_FAILED) return nullptr;
+        std::fill_n(static_cast<zq_wchar *>(first), chunk / sizeof(zq_wchar), fill);
+        munmap(first, chunk);
+        area_size_ = bytes + page;
+        area_ = mmap(nullptr, area_size_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                     -1, 0);
+        if (area_ == MAP_FAILED) return nullptr;
+        auto *at = static_cast<char *>(area_);
+        for (std::size_t done = 0; done < bytes; done += chunk)
+            if (mmap(at + done, chunk, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0) == MAP_FAILED)
+                return nullptr;
+        close(fd);
+        void *end = mmap(at + bytes, page, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        if (end == MAP_FAILED) return nullptr;
+        std::copy(tail.begin(), tail.end(), static_cast<zq_wchar *>(end));
+        return reinterpret_cast<const zq_wchar *>(at);
+    }
+
+    void TearDown() override {
+        if (area_ != MAP_FAILED) munmap(area_, area_size_);
+    }
+
+    void *area_ = MAP_FAILED;
+    std::size_t area_size_ = 0;
+};
+
+// The whole text is read, and the end lies past 2^31 units, as for a short
+// text: leading zeros are digits, leading white space is skipped.
+TEST_F(HugeNumberText, LeadingZerosPastTwoToThe31) {
+    const zq_wchar *s = make(u'0', u"1");
+    ASSERT_NE(s, nullptr);
+    zq_wchar *end = nullptr;
+    errno = errno_sentinel;
+    EXPECT_EQ(zq_wcstol(s, &end, 10), 1);
+    EXPECT_EQ(end, s + length + 1);
+    EXPECT_EQ(errno, errno_sentinel);
+}
+
+TEST_F(HugeNumberText, LeadingSpacesPastTwoToThe31) {
+    const zq_wchar *s = make(u' ', u"7x");
+    ASSERT_NE(s, nullptr);
+    zq_wchar *end = nullptr;
+    EXPECT_EQ(zq_wcstol(s, &end, 0), 7);
+    EXPECT_EQ(end, s + length + 1);
+    EXPECT_EQ(zq_wtoi(s), 7);
+}
+#endif

@@ -6,7 +6,7 @@
 
 #include <libwchar.h>
 
-#include "string/guarded.hpp"
+#include "guarded_units.hpp"
 
 using namespace std::literals;
 using zq::test::wide_count;

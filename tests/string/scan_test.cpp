@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: MIT
-// Every version of the scans (the plain loops, the SSE2 and AVX2 versions
-// where this CPU runs them, and the exported names) over every length up to
+// Every version of the scans (the exported names and every version of the
+// list, skipped where this CPU does not run it) over every length up to
 // a little past two lines, every start within a 64-byte line, a hit at every
 // position, and strings that end at a page edge with nothing readable after.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,70 +15,43 @@
 
 #include <libwchar.h>
 
+#include "guarded_area.hpp"
 #include "string/scan.hpp"
 
 namespace {
 
-struct version {
-    const char *name;
-    size_t (*wcslen)(const zq_wchar *);
-    zq_wchar *(*wcschr)(const zq_wchar *, zq_wint);
-    zq_wchar *(*wcsrchr)(const zq_wchar *, zq_wint);
-    int (*wcscmp)(const zq_wchar *, const zq_wchar *);
-    zq_wchar *(*wmemchr)(const zq_wchar *, zq_wint, size_t);
-    int (*wmemcmp)(const zq_wchar *, const zq_wchar *, size_t);
-};
+// The exported names, then every version of the list, each a parameter of
+// the tests below; a version this CPU or system does not run is skipped.
+#define ZQ_EXPORTED(ns, fn) zq_##fn,
+const zq::version exported = {"exported", zq::feature::none, ZQ_VERSIONED(ZQ_EXPORTED, )};
+#undef ZQ_EXPORTED
 
-std::vector<version> versions() {
-    using namespace zq;
-    std::vector<version> v = {
-        {"exported", zq_wcslen, zq_wcschr, zq_wcsrchr, zq_wcscmp, zq_wmemchr, zq_wmemcmp},
-        {"portable", portable::wcslen, portable::wcschr, portable::wcsrchr, portable::wcscmp,
-         portable::wmemchr, portable::wmemcmp},
-    };
-#if ZQ_VECTOR
-    // Under valgrind the level is 0: its checker would report the reads past
-    // a terminator within its line.
-    const int level = vector_level();
-    if (level >= 1)
-        v.push_back({"sse2", sse2::wcslen, sse2::wcschr, sse2::wcsrchr, sse2::wcscmp, sse2::wmemchr,
-                     sse2::wmemcmp});
-    if (level >= 2)
-        v.push_back({"avx2", avx2::wcslen, avx2::wcschr, avx2::wcsrchr, avx2::wcscmp, avx2::wmemchr,
-                     avx2::wmemcmp});
-#endif
+std::vector<zq::version> versions() {
+    std::vector<zq::version> v = {exported};
+    v.insert(v.end(), std::begin(zq::versions), std::end(zq::versions));
     return v;
 }
 
-constexpr size_t longest = 70, line_units = 32;
+} // namespace
 
-// Two pages whose second is unreadable: units placed to end at the edge are
-// the last readable ones.
-class page_edge {
-  public:
-    page_edge() {
-        size_ = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-        void *p =
-            mmap(nullptr, 2 * size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        EXPECT_NE(p, MAP_FAILED);
-        base_ = static_cast<char *>(p);
-        EXPECT_EQ(mprotect(base_ + size_, size_, PROT_NONE), 0);
+namespace zq {
+// A version is shown by its name in the tests' messages.
+void PrintTo(const version &v, std::ostream *out) {
+    *out << v.name;
+}
+} // namespace zq
+
+namespace {
+
+class Scans : public testing::TestWithParam<zq::version> {
+  protected:
+    void SetUp() override {
+        if (!zq::runs(GetParam().needs))
+            GTEST_SKIP() << GetParam().name << ": this CPU or system does not run it";
     }
-    ~page_edge() { munmap(base_, 2 * size_); }
-    page_edge(const page_edge &) = delete;
-    page_edge &operator=(const page_edge &) = delete;
-
-    // n units whose last one is the last before the edge, all set to fill.
-    zq_wchar *last(size_t n, zq_wchar fill) {
-        auto *u = reinterpret_cast<zq_wchar *>(base_ + size_) - n;
-        for (size_t i = 0; i < n; i++) u[i] = fill;
-        return u;
-    }
-
-  private:
-    size_t size_;
-    char *base_;
 };
+
+constexpr size_t longest = 70, line_units = 32;
 
 // A 64-byte aligned area with `poison` units around the strings, so a
 // version that looks before the start or past the end sees hits there.
@@ -102,10 +74,10 @@ zq_wchar filler(size_t i) {
     return split[i % 4];
 }
 
-TEST(Scans, LengthAndUnitSearchAtEveryLengthAndStart) {
+TEST_P(Scans, LengthAndUnitSearchAtEveryLengthAndStart) {
     area mem;
-    for (const version &v : versions()) {
-        SCOPED_TRACE(v.name);
+    const zq::version &v = GetParam();
+    {
         for (size_t n = 0; n <= longest; n++) {
             for (size_t start = 0; start < line_units; start++) {
                 // Before the string: 0 and the sought unit; after it: the sought unit.
@@ -142,10 +114,10 @@ TEST(Scans, LengthAndUnitSearchAtEveryLengthAndStart) {
     }
 }
 
-TEST(Scans, ComparisonAtEveryLengthAndStartOfBoth) {
+TEST_P(Scans, ComparisonAtEveryLengthAndStartOfBoth) {
     area ma, mb;
-    for (const version &v : versions()) {
-        SCOPED_TRACE(v.name);
+    const zq::version &v = GetParam();
+    {
         for (size_t n = 0; n <= longest; n++) {
             for (size_t sa = 0; sa < line_units; sa++) {
                 for (size_t sb = 0; sb < line_units; sb++) {
@@ -157,6 +129,10 @@ TEST(Scans, ComparisonAtEveryLengthAndStartOfBoth) {
                     ASSERT_EQ(v.wcscmp(a, b), 0);
                     ASSERT_EQ(v.wmemcmp(a, b, n), 0);
                     ASSERT_EQ(v.wmemcmp(a, b, n + 1), 0);
+                    ASSERT_EQ(v.wcsncmp(a, b, n), 0);
+                    ASSERT_EQ(v.wcsncmp(a, b, SIZE_MAX), 0);
+                    ASSERT_EQ(v.wcsicmp(a, b), 0);
+                    ASSERT_EQ(v.wcsnicmp(a, b, n + 1), 0);
                     if (n == 0) continue;
                     // The last unit: 0xFFFF against 1, and 0x8000 against 0x7FFF,
                     // which only unsigned lanes order this way.
@@ -165,6 +141,11 @@ TEST(Scans, ComparisonAtEveryLengthAndStartOfBoth) {
                     ASSERT_EQ(v.wcscmp(a, b), 65534);
                     ASSERT_EQ(v.wcscmp(b, a), -65534);
                     ASSERT_EQ(v.wmemcmp(b, a, n), -65534);
+                    ASSERT_EQ(v.wcsncmp(a, b, n), 65534);
+                    ASSERT_EQ(v.wcsncmp(a, b, k), 0);
+                    ASSERT_EQ(v.wcsicmp(a, b), 1);
+                    ASSERT_EQ(v.wcsnicmp(b, a, n), -1);
+                    ASSERT_EQ(v.wcsnicmp(a, b, k), 0);
                     a[k] = 0x8000, b[k] = 0x7FFF;
                     ASSERT_EQ(v.wcscmp(a, b), 1);
                     ASSERT_EQ(v.wmemcmp(a, b, n), 1);
@@ -172,6 +153,9 @@ TEST(Scans, ComparisonAtEveryLengthAndStartOfBoth) {
                     ASSERT_EQ(v.wcscmp(a, b), 0x8000);
                     ASSERT_EQ(v.wcscmp(b, a), -0x8000);
                     ASSERT_EQ(v.wmemcmp(a, b, n), 0x8000);
+                    ASSERT_EQ(v.wcsncmp(a, b, n), 0x8000);
+                    ASSERT_EQ(v.wcsicmp(b, a), -1);
+                    ASSERT_EQ(v.wcsnicmp(a, b, SIZE_MAX), 1);
                 }
             }
         }
@@ -191,6 +175,11 @@ TEST(Scans, ComparisonAtEveryLengthAndStartOfBoth) {
                         ASSERT_EQ(v.wmemcmp(a, b, n), expected)
                             << n << " " << sa << " " << sb << " " << k;
                         ASSERT_EQ(v.wmemcmp(a, b, k), 0);
+                        ASSERT_EQ(v.wcsncmp(a, b, n), expected);
+                        ASSERT_EQ(v.wcsncmp(a, b, k), 0);
+                        ASSERT_EQ(v.wcsicmp(a, b), -1);
+                        ASSERT_EQ(v.wcsnicmp(b, a, k + 1), 1);
+                        ASSERT_EQ(v.wcsnicmp(a, b, k), 0);
                         b[k] = kept;
                     }
                 }
@@ -199,14 +188,15 @@ TEST(Scans, ComparisonAtEveryLengthAndStartOfBoth) {
     }
 }
 
-TEST(Scans, StringsAndBlocksEndingAtAPageEdge) {
-    page_edge pa, pb;
+TEST_P(Scans, StringsAndBlocksEndingAtAPageEdge) {
+    guarded_area pa, pb;
+    ASSERT_TRUE(pa.ok() && pb.ok());
     area ordinary;
-    for (const version &v : versions()) {
-        SCOPED_TRACE(v.name);
+    const zq::version &v = GetParam();
+    {
         for (size_t n = 0; n <= 2 * longest; n++) {
             SCOPED_TRACE("n " + std::to_string(n));
-            zq_wchar *s = pa.last(n + 1, 'x');
+            zq_wchar *s = pa.fill_last(n + 1, 'x');
             s[n] = 0;
             ASSERT_EQ(v.wcslen(s), n);
             ASSERT_EQ(v.wcschr(s, 'y'), nullptr);
@@ -214,24 +204,27 @@ TEST(Scans, StringsAndBlocksEndingAtAPageEdge) {
             ASSERT_EQ(v.wcsrchr(s, 'x'), n ? s + n - 1 : nullptr);
             ASSERT_EQ(v.wmemchr(s, 'y', n + 1), nullptr);
             // A block that ends at the edge holds no 0 at all.
-            zq_wchar *block = pa.last(n, 'x');
+            zq_wchar *block = pa.fill_last(n, 'x');
             ASSERT_EQ(v.wmemchr(block, 0, n), nullptr);
             ASSERT_EQ(v.wmemchr(block, 'x', n), n ? block : nullptr);
             // Both strings end at an edge, at every relative start up to a line.
             for (size_t shift = 0; shift < line_units; shift++) {
-                zq_wchar *a = pa.last(n + 1, 'x'), *b = pb.last(n + shift + 1, 'x');
+                zq_wchar *a = pa.fill_last(n + 1, 'x'), *b = pb.fill_last(n + shift + 1, 'x');
                 a[n] = b[n + shift] = 0;
                 ASSERT_EQ(v.wcscmp(a, b + shift), 0) << shift;
                 ASSERT_EQ(v.wcscmp(b + shift, a), 0) << shift;
+                ASSERT_EQ(v.wcsncmp(a, b + shift, SIZE_MAX), 0) << shift;
+                ASSERT_EQ(v.wcsicmp(a, b + shift), 0) << shift;
+                ASSERT_EQ(v.wcsnicmp(b + shift, a, n + 1), 0) << shift;
                 ASSERT_EQ(v.wcscmp(a, b), shift ? -'x' : 0) << shift;
                 ASSERT_EQ(v.wcscmp(b, a), shift ? 'x' : 0) << shift;
-                zq_wchar *x = pa.last(n, 'x'), *y = pb.last(n, 'x');
+                zq_wchar *x = pa.fill_last(n, 'x'), *y = pb.fill_last(n, 'x');
                 ASSERT_EQ(v.wmemcmp(x, y, n), 0);
             }
             // Only the first string ends at an edge; the second lies anywhere
             // in a line of ordinary memory, with units after its end.
             for (size_t start = 0; start < line_units; start++) {
-                zq_wchar *a = pa.last(n + 1, 'x'), *b = ordinary.at(start, n + 1, 'x', 'x');
+                zq_wchar *a = pa.fill_last(n + 1, 'x'), *b = ordinary.at(start, n + 1, 'x', 'x');
                 a[n] = b[n] = 0;
                 ASSERT_EQ(v.wcscmp(a, b), 0) << start;
                 ASSERT_EQ(v.wcscmp(b, a), 0) << start;
@@ -240,15 +233,79 @@ TEST(Scans, StringsAndBlocksEndingAtAPageEdge) {
     }
 }
 
+// The case-insensitive comparisons against the case map, unit by unit: at
+// several positions within and across lines, every pair of units from the
+// edges of A to Z and a to z and of units whose low byte is a letter, after
+// letters that are equal only without regard to case.
+TEST_P(Scans, CaseInsensitiveComparisonAgainstTheCaseMap) {
+    const zq::version &v = GetParam();
+    const zq_wchar edges[] = {0,   1,   '@',  'A',   'M',    'Z',    '[',    '_',   '`',   'a',
+                              'm', 'z', '{',  0x7F,  0xC1,   0x141,  0x4161, 0x8041, 0xFFDA, 0xFFFF};
+    area ma, mb;
+    constexpr size_t n = 40;
+    for (size_t sa : {size_t{0}, size_t{7}, size_t{31}}) {
+        for (size_t sb : {size_t{0}, size_t{12}, size_t{30}}) {
+            zq_wchar *a = ma.at(sa, n, 0, 7), *b = mb.at(sb, n, 0, 9);
+            for (size_t i = 0; i < n; i++) {
+                a[i] = static_cast<zq_wchar>('a' + i % 26);
+                b[i] = static_cast<zq_wchar>((i & 1 ? 'A' : 'a') + i % 26);
+            }
+            a[n] = b[n] = 0;
+            ASSERT_EQ(v.wcsicmp(a, b), 0);
+            for (size_t k : {0u, 1u, 15u, 16u, 31u, 32u, 39u}) {
+                const zq_wchar ka = a[k], kb = b[k];
+                for (zq_wchar x : edges) {
+                    for (zq_wchar y : edges) {
+                        a[k] = x, b[k] = y;
+                        const zq_wint lx = zq_towlower(x), ly = zq_towlower(y);
+                        const int expected = (lx > ly) - (lx < ly);
+                        SCOPED_TRACE(std::to_string(sa) + " " + std::to_string(sb) + " at " +
+                                     std::to_string(k) + ": " + std::to_string(x) + " " +
+                                     std::to_string(y));
+                        ASSERT_EQ(v.wcsicmp(a, b), expected);
+                        ASSERT_EQ(v.wcsnicmp(a, b, k + 1), expected);
+                        ASSERT_EQ(v.wcsnicmp(a, b, SIZE_MAX), expected);
+                        ASSERT_EQ(v.wcsnicmp(a, b, k), 0);
+                    }
+                }
+                a[k] = ka, b[k] = kb;
+            }
+        }
+    }
+}
+
+// zq_wmemset stores the low 16 bits of its character in exactly the n units
+// at s, at every length and start, and up to a page edge.
+TEST_P(Scans, FillStoresExactlyItsUnits) {
+    const zq::version &v = GetParam();
+    area m;
+    guarded_area edge;
+    ASSERT_TRUE(edge.ok());
+    for (size_t n = 0; n <= 2 * longest; n++) {
+        for (size_t start = 0; start < line_units; start++) {
+            zq_wchar *s = m.at(start, 0, 0, 0x5A5A);
+            ASSERT_EQ(v.wmemset(s, 0x10041, n), s);
+            for (const zq_wchar &u : m.u) {
+                const bool inside = &u >= s && &u < s + n;
+                ASSERT_EQ(u, inside ? 0x41 : 0x5A5A) << n << " " << start << " " << (&u - s);
+            }
+        }
+        zq_wchar *block = edge.fill_last(n, 'x');
+        ASSERT_EQ(v.wmemset(block, 0xFFFFFFFF, n), block);
+        for (size_t i = 0; i < n; i++) ASSERT_EQ(block[i], 0xFFFF) << n << " " << i;
+    }
+}
+
 // A vector version may read past the unit that decides its result, but not
 // into the next page: the first match, the first difference, the terminator
 // or the last unit of the count at position k (0 to 70), with `after`
 // readable units behind it before an unreadable page, and counts from the
 // exact one to SIZE_MAX.
-TEST(Scans, NoReadPastTheDecidingUnitIntoTheNextPage) {
-    page_edge pa, pb;
-    for (const version &v : versions()) {
-        SCOPED_TRACE(v.name);
+TEST_P(Scans, NoReadPastTheDecidingUnitIntoTheNextPage) {
+    guarded_area pa, pb;
+    ASSERT_TRUE(pa.ok() && pb.ok());
+    const zq::version &v = GetParam();
+    {
         for (size_t k = 0; k <= longest; k++) {
             for (size_t after : {0u, 1u, 2u, 7u, 16u, 31u, 32u, 33u, 63u}) {
                 SCOPED_TRACE("k " + std::to_string(k) + " after " + std::to_string(after));
@@ -256,7 +313,7 @@ TEST(Scans, NoReadPastTheDecidingUnitIntoTheNextPage) {
                 const std::initializer_list<size_t> counts = {
                     k + 1,          readable,     readable + 1, readable + 31, readable + 32,
                     readable + 200, SIZE_MAX / 2, SIZE_MAX - 1, SIZE_MAX};
-                zq_wchar *s = pa.last(readable, 'x');
+                zq_wchar *s = pa.fill_last(readable, 'x');
                 s[k] = 'y';
                 for (size_t n : counts) ASSERT_EQ(v.wmemchr(s, 'y', n), s + k) << n;
                 ASSERT_EQ(v.wmemchr(s, 'z', k + 1), nullptr);
@@ -272,22 +329,37 @@ TEST(Scans, NoReadPastTheDecidingUnitIntoTheNextPage) {
                 // Two strings that differ first at k, b at another offset in
                 // its line; neither has a terminator.
                 for (size_t shift : {0u, 3u, 16u, 31u}) {
-                    zq_wchar *a = pa.last(readable, 'x'), *b = pb.last(readable + shift, 'x');
+                    zq_wchar *a = pa.fill_last(readable, 'x'),
+                             *b = pb.fill_last(readable + shift, 'x');
                     a[k] = 'y', b[k] = 'z';
                     ASSERT_EQ(v.wcscmp(a, b), 'y' - 'z') << shift;
                     ASSERT_EQ(v.wcscmp(b, a), 'z' - 'y') << shift;
+                    ASSERT_EQ(v.wcsicmp(a, b), -1) << shift;
+                    ASSERT_EQ(v.wcsicmp(b, a), 1) << shift;
                     for (size_t n : counts) {
                         ASSERT_EQ(v.wmemcmp(a, b, n), 'y' - 'z') << shift << " " << n;
                         ASSERT_EQ(v.wmemcmp(b, a, n), 'z' - 'y') << shift << " " << n;
+                        ASSERT_EQ(v.wcsncmp(a, b, n), 'y' - 'z') << shift << " " << n;
+                        ASSERT_EQ(v.wcsnicmp(b, a, n), 1) << shift << " " << n;
                     }
                     b[k] = 'y';
                     ASSERT_EQ(v.wmemcmp(a, b, k + 1), 0) << shift;
+                    ASSERT_EQ(v.wcsncmp(a, b, k + 1), 0) << shift;
+                    ASSERT_EQ(v.wcsnicmp(a, b, k + 1), 0) << shift;
                     a[k] = b[k] = 0;
                     ASSERT_EQ(v.wcscmp(a, b), 0) << shift;
+                    ASSERT_EQ(v.wcsncmp(a, b, SIZE_MAX), 0) << shift;
+                    ASSERT_EQ(v.wcsicmp(a, b), 0) << shift;
+                    ASSERT_EQ(v.wcsnicmp(a, b, SIZE_MAX), 0) << shift;
                 }
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Versions, Scans, testing::ValuesIn(versions()),
+                         [](const testing::TestParamInfo<zq::version> &p) {
+                             return std::string(p.param.name);
+                         });
 
 } // namespace

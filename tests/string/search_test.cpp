@@ -116,10 +116,18 @@ TEST(Wcsstr, EveryPairOfShortStringsAgreesWithTryingEveryPosition) {
         const size_t hay_longest = alphabet.size() == 2 ? 11 : 7;
         const auto haystacks = all_strings(alphabet, hay_longest);
         const auto needles = all_strings(alphabet, alphabet.size() == 2 ? 6 : 4);
-        for (const auto &h : haystacks)
-            for (const auto &n : needles)
-                ASSERT_EQ(position(zq_wcsstr(h.c_str(), n.c_str()), h), first_occurrence(h, n))
-                    << std::string(h.begin(), h.end()) << " / " << std::string(n.begin(), n.end());
+        // The first windows are tried one by one and the rest by the two-way
+        // search: a prefix that no needle matches puts the change before the
+        // haystack, within it, or nowhere.
+        for (size_t prefix : {0u, 29u, 40u}) {
+            for (const auto &text : haystacks) {
+                const std::u16string h = std::u16string(prefix, u'c') + text;
+                for (const auto &n : needles)
+                    ASSERT_EQ(position(zq_wcsstr(h.c_str(), n.c_str()), h), first_occurrence(h, n))
+                        << prefix << " " << std::string(text.begin(), text.end()) << " / "
+                        << std::string(n.begin(), n.end());
+            }
+        }
     }
 }
 

@@ -16,18 +16,18 @@ namespace {
 
 // The library's parser over a directive, with '*' values given directly.
 // Returns the units it took, or -1 when it judged the directive invalid.
-// The '*' values (distinct) are followed by 1001, 1002, 1003 (a '*' in the
+// The '*' values (distinct) are followed by 1001, 1002, ... (a '*' in the
 // place of the conversion takes one more); the value after the last one taken
 // tells how many it took.
 long library_parse(const std::u16string &units, zq::format_spec &fields,
-                   const std::vector<int> &stars, size_t &taken, ...) {
+                   const std::vector<int> &stars, size_t *taken, ...) {
     zq::argument_list args;
     va_start(args.list, taken);
     const zq_wchar *end = zq::parse_directive(units.c_str() + 1, args, fields);
     const int next = va_arg(args.list, int);
     va_end(args.list);
-    taken = 0;
-    while (taken < stars.size() && stars[taken] != next) taken++;
+    *taken = 0;
+    while (*taken < stars.size() && stars[*taken] != next) ++*taken;
     return end ? end - units.c_str() : -1;
 }
 
@@ -81,11 +81,12 @@ TEST(ZqPrintfDirective, ReadsEveryDirectiveAsTheLibraryParserDoes) {
                                 std::vector<int> stars;
                                 if (w.text[0] == '*') stars.push_back(wv);
                                 if (p.text == ".*") stars.push_back(pv);
-                                for (int sentinel : {1001, 1002, 1003}) stars.push_back(sentinel);
+                                for (int sentinel : {1001, 1002, 1003, 1004, 1005})
+                                    stars.push_back(sentinel);
                                 zq::format_spec library{};
                                 size_t taken = 0;
                                 const long end =
-                                    library_parse(units, library, stars, taken, stars[0], stars[1],
+                                    library_parse(units, library, stars, &taken, stars[0], stars[1],
                                                   stars[2], stars[3], stars[4]);
                                 size_t asked = 0;
                                 const zq_printf::directive tool = zq_printf::read_directive(

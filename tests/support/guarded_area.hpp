@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <sys/mman.h>
+#include <type_traits>
 #include <unistd.h>
 
 class guarded_area {
@@ -47,6 +48,13 @@ class guarded_area {
     T *place_last(const T *units, size_t n) const {
         T *p = last<T>(n);
         if (n) std::memcpy(p, units, n * sizeof(T));
+        return p;
+    }
+    // n units that end at the trailing guard page, each set to unit.
+    template <class T = char16_t>
+    T *fill_last(size_t n, std::type_identity_t<T> unit) const {
+        T *p = last<T>(n);
+        for (size_t i = 0; i < n; i++) p[i] = unit;
         return p;
     }
 
