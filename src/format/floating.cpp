@@ -48,7 +48,7 @@ zq_wchar *put_special(value_class kind, bool negative, zq_wchar *buffer_end, zq_
     else
         text = negative ? u"-inf" : u"inf";
     zq_wchar *first = buffer_end - 1 - zq::wcslen(text);
-    zq_wcscpy(first, text);
+    zq::wcscpy(first, text);
     return first;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include <libwchar.h>
@@ -13,17 +14,22 @@ namespace zq {
 // The most units copy_short takes: 64 bytes.
 constexpr size_t short_units = 32;
 
-// n bytes, size to 2 * size, from s to d as two overlapping moves of a
-// fixed size, which the compiler makes plain loads and stores. Both loads
-// come before the stores, so overlapping blocks move right.
-template <size_t size>
+// n bytes, sizeof(T) to twice that, from s to d as two overlapping moves
+// of a T, which the compiler keeps in registers. Both loads come before the
+// stores, so overlapping blocks move right.
+template <class T>
 void move_two(char *d, const char *s, size_t n) {
-    char head[size], tail[size];
-    std::memcpy(head, s, size);
-    std::memcpy(tail, s + n - size, size);
-    std::memcpy(d, head, size);
-    std::memcpy(d + n - size, tail, size);
+    T head, tail;
+    std::memcpy(&head, s, sizeof(T));
+    std::memcpy(&tail, s + n - sizeof(T), sizeof(T));
+    std::memcpy(d, &head, sizeof(T));
+    std::memcpy(d + n - sizeof(T), &tail, sizeof(T));
 }
+
+// Byte vectors that ask for no alignment, so that a frame holding one needs
+// no realigning.
+typedef char bytes16 __attribute__((vector_size(16), aligned(1)));
+typedef char bytes32 __attribute__((vector_size(32), aligned(1)));
 
 // n units, 0 to short_units, from s to d; the blocks may overlap.
 inline void copy_short(zq_wchar *dst, const zq_wchar *src, size_t n) {
@@ -31,15 +37,15 @@ inline void copy_short(zq_wchar *dst, const zq_wchar *src, size_t n) {
     const char *s = reinterpret_cast<const char *>(src);
     const size_t b = n * sizeof(zq_wchar);
     if (b >= 32)
-        move_two<32>(d, s, b);
+        move_two<bytes32>(d, s, b);
     else if (b >= 16)
-        move_two<16>(d, s, b);
+        move_two<bytes16>(d, s, b);
     else if (b >= 8)
-        move_two<8>(d, s, b);
+        move_two<uint64_t>(d, s, b);
     else if (b >= 4)
-        move_two<4>(d, s, b);
+        move_two<uint32_t>(d, s, b);
     else if (b)
-        move_two<2>(d, s, b);
+        move_two<uint16_t>(d, s, b);
 }
 
 // n units from s to d, which do not overlap.
@@ -49,5 +55,34 @@ inline void copy(zq_wchar *dst, const zq_wchar *src, size_t n) {
     else
         std::memcpy(dst, src, n * sizeof(zq_wchar));
 }
+
+// The copies and concatenations over a length scan and a bounded one,
+// whose versions they take: the units before the terminator or the count
+// copied as a block, then the terminator or the padding, the stores of the
+// loops over the units.
+template <size_t (*length)(const zq_wchar *), size_t (*bounded)(const zq_wchar *, size_t)>
+struct strings_over {
+    static zq_wchar *wcscpy(zq_wchar *dst, const zq_wchar *src) {
+        copy(dst, src, length(src) + 1);
+        return dst;
+    }
+    static zq_wchar *wcsncpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
+        const size_t m = bounded(src, n);
+        copy(dst, src, m);
+        if (m < n) std::memset(dst + m, 0, (n - m) * sizeof(zq_wchar));
+        return dst;
+    }
+    static zq_wchar *wcscat(zq_wchar *dst, const zq_wchar *src) {
+        wcscpy(dst + length(dst), src);
+        return dst;
+    }
+    static zq_wchar *wcsncat(zq_wchar *dst, const zq_wchar *src, size_t n) {
+        zq_wchar *d = dst + length(dst);
+        const size_t m = bounded(src, n);
+        copy(d, src, m);
+        d[m] = 0;
+        return dst;
+    }
+};
 
 } // namespace zq

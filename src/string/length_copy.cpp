@@ -21,31 +21,42 @@ size_t zq_wcslen(const zq_wchar *s) {
 }
 #endif
 
-// Measured first and then copied as a block: the same units stored as by a
-// loop over them, and the length comes from the vector scan.
+static size_t plain_bounded(const zq_wchar *s, size_t n) {
+    const zq_wchar *end = zq::portable::wmemchr(s, 0, n);
+    return end ? static_cast<size_t>(end - s) : n;
+}
+
+using plain_strings = zq::strings_over<zq::portable::wcslen, plain_bounded>;
+
+zq_wchar *zq::portable::wcscpy(zq_wchar *dst, const zq_wchar *src) {
+    return plain_strings::wcscpy(dst, src);
+}
+zq_wchar *zq::portable::wcsncpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
+    return plain_strings::wcsncpy(dst, src, n);
+}
+zq_wchar *zq::portable::wcscat(zq_wchar *dst, const zq_wchar *src) {
+    return plain_strings::wcscat(dst, src);
+}
+zq_wchar *zq::portable::wcsncat(zq_wchar *dst, const zq_wchar *src, size_t n) {
+    return plain_strings::wcsncat(dst, src, n);
+}
+
+#if ZQ_VECTOR
+ZQ_RESOLVE_INTERNAL(zq_wcscpy, wcscpy)
+ZQ_RESOLVE(zq_wcsncpy, wcsncpy)
+ZQ_RESOLVE(zq_wcscat, wcscat)
+ZQ_RESOLVE(zq_wcsncat, wcsncat)
+#else
 zq_wchar *zq_wcscpy(zq_wchar *dst, const zq_wchar *src) {
-    zq::copy(dst, src, zq::wcslen(src) + 1);
-    return dst;
+    return zq::portable::wcscpy(dst, src);
 }
-
-// The units before the terminator or the count, copied as a block, then the
-// padding of 0 units up to the count: the stores of the loop over them.
 zq_wchar *zq_wcsncpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
-    const size_t m = zq::wcsnlen(src, n);
-    zq::copy(dst, src, m);
-    if (m < n) std::memset(dst + m, 0, (n - m) * sizeof(zq_wchar));
-    return dst;
+    return zq::portable::wcsncpy(dst, src, n);
 }
-
 zq_wchar *zq_wcscat(zq_wchar *dst, const zq_wchar *src) {
-    zq_wcscpy(dst + zq::wcslen(dst), src);
-    return dst;
+    return zq::portable::wcscat(dst, src);
 }
-
 zq_wchar *zq_wcsncat(zq_wchar *dst, const zq_wchar *src, size_t n) {
-    zq_wchar *d = dst + zq::wcslen(dst);
-    const size_t m = zq::wcsnlen(src, n);
-    zq::copy(d, src, m);
-    d[m] = 0;
-    return dst;
+    return zq::portable::wcsncat(dst, src, n);
 }
+#endif

@@ -32,6 +32,10 @@
 // the exported function of the same name.
 #define ZQ_VERSIONED(X, ns)                                                                        \
     X(ns, wcslen)                                                                                  \
+    X(ns, wcscpy)                                                                                  \
+    X(ns, wcsncpy)                                                                                 \
+    X(ns, wcscat)                                                                                  \
+    X(ns, wcsncat)                                                                                 \
     X(ns, wcschr)                                                                                  \
     X(ns, wcsrchr)                                                                                 \
     X(ns, wcscmp)                                                                                  \
@@ -125,11 +129,15 @@ auto choose() {
 namespace zq {
 #if ZQ_VECTOR
 size_t wcslen(const zq_wchar *s);
+zq_wchar *wcscpy(zq_wchar *d, const zq_wchar *s);
 zq_wchar *wcschr(const zq_wchar *s, zq_wint c);
 zq_wchar *wmemchr(const zq_wchar *s, zq_wint c, size_t n);
 #else
 inline size_t wcslen(const zq_wchar *s) {
     return portable::wcslen(s);
+}
+inline zq_wchar *wcscpy(zq_wchar *d, const zq_wchar *s) {
+    return portable::wcscpy(d, s);
 }
 inline zq_wchar *wcschr(const zq_wchar *s, zq_wint c) {
     return portable::wcschr(s, c);

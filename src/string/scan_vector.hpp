@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "string/copy.hpp"
 #include "string/scan.hpp"
 
 namespace zq {
@@ -103,7 +104,7 @@ uint64_t first_hits(const zq_wchar *s, Test test) {
 // The first unit that hits after the first 64 bytes at s, which held none.
 // The lines after them are read in aligned pairs: both lie in one page.
 template <class V, class Test>
-const zq_wchar *next_hit(const zq_wchar *s, Test test) {
+[[gnu::noinline]] const zq_wchar *next_hit(const zq_wchar *s, Test test) {
     const auto load = aligned<V>();
     const char *p = line_of(bytes(s)) + line;
     if (address(p) & line) {
@@ -119,8 +120,10 @@ const zq_wchar *next_hit(const zq_wchar *s, Test test) {
     }
 }
 
+// Inline wherever it is used, so that the copies measure a short string
+// without a call; the lines after the first 64 bytes are out of line.
 template <class V>
-size_t scan_wcslen(const zq_wchar *s) {
+[[gnu::always_inline]] inline size_t scan_wcslen(const zq_wchar *s) {
     if (address(s) & 1) return portable::wcslen(s);
     const auto test = equal_to<V>(0);
     if (uint64_t m = first_hits<V>(s, test)) return first_unit(m);
@@ -387,6 +390,17 @@ zq_wchar *scan_wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
     }
 }
 
+// The units before the terminator or the first n, by wmemchr's reads.
+template <class V>
+size_t bounded_length(const zq_wchar *s, size_t n) {
+    const zq_wchar *end = scan_wmemchr<V>(s, 0, n);
+    return end ? static_cast<size_t>(end - s) : n;
+}
+
+// The copies with the scans inlined: a short string costs no further call.
+template <class V>
+using vector_strings = strings_over<scan_wcslen<V>, bounded_length<V>>;
+
 } // namespace
 } // namespace zq
 
@@ -394,6 +408,18 @@ zq_wchar *scan_wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
 #define ZQ_DEFINE_SCANS(ns, V)                                                                     \
     size_t zq::ns::wcslen(const zq_wchar *s) {                                                     \
         return scan_wcslen<V>(s);                                                                  \
+    }                                                                                              \
+    zq_wchar *zq::ns::wcscpy(zq_wchar *d, const zq_wchar *s) {                                     \
+        return vector_strings<V>::wcscpy(d, s);                                                    \
+    }                                                                                              \
+    zq_wchar *zq::ns::wcsncpy(zq_wchar *d, const zq_wchar *s, size_t n) {                          \
+        return vector_strings<V>::wcsncpy(d, s, n);                                                \
+    }                                                                                              \
+    zq_wchar *zq::ns::wcscat(zq_wchar *d, const zq_wchar *s) {                                     \
+        return vector_strings<V>::wcscat(d, s);                                                    \
+    }                                                                                              \
+    zq_wchar *zq::ns::wcsncat(zq_wchar *d, const zq_wchar *s, size_t n) {                          \
+        return vector_strings<V>::wcsncat(d, s, n);                                                \
     }                                                                                              \
     zq_wchar *zq::ns::wcschr(const zq_wchar *s, zq_wint c) {                                       \
         return scan_wcschr<V>(s, c);                                                               \

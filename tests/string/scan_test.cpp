@@ -3,6 +3,7 @@
 // list, skipped where this CPU does not run it) over every length up to
 // a little past two lines, every start within a 64-byte line, a hit at every
 // position, and strings that end at a page edge with nothing readable after.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -293,6 +294,85 @@ TEST_P(Scans, FillStoresExactlyItsUnits) {
         zq_wchar *block = edge.fill_last(n, 'x');
         ASSERT_EQ(v.wmemset(block, 0xFFFFFFFF, n), block);
         for (size_t i = 0; i < n; i++) ASSERT_EQ(block[i], 0xFFFF) << n << " " << i;
+    }
+}
+
+// The copies and concatenations store exactly the units of their loops: the
+// source and its terminator, the padding up to a count, nothing else; at
+// every length and start of the source, at several starts of the
+// destination, and from a source that ends at a page edge.
+TEST_P(Scans, CopiesStoreExactlyTheirUnits) {
+    const zq::version &v = GetParam();
+    constexpr zq_wchar poison = 0x5A5A;
+    area src, dst;
+    guarded_area edge;
+    ASSERT_TRUE(edge.ok());
+    // What the destination must hold: `kept` units of 'q', then `copied`
+    // units of s, then `zeros` units 0; poison everywhere else.
+    const auto expect = [&](const zq_wchar *d, const zq_wchar *s, size_t kept, size_t copied,
+                            size_t zeros) {
+        for (const zq_wchar &u : dst.u) {
+            const auto i = static_cast<size_t>(&u - d);
+            const zq_wchar want = &u < d                ? poison
+                                  : i < kept            ? zq_wchar{'q'}
+                                  : i < kept + copied   ? s[i - kept]
+                                  : i < kept + copied + zeros ? zq_wchar{0}
+                                                        : poison;
+            if (u != want) return testing::AssertionFailure() << "unit " << i;
+        }
+        return testing::AssertionSuccess();
+    };
+    for (size_t n = 0; n <= longest; n++) {
+        for (size_t start = 0; start < line_units; start++) {
+            zq_wchar *s = src.at(start, n, 0, 'p');
+            for (size_t i = 0; i < n; i++) s[i] = filler(i);
+            s[n] = 0;
+            for (size_t at : {0u, 1u, 13u, 31u}) {
+                SCOPED_TRACE("n " + std::to_string(n) + " start " + std::to_string(start) +
+                             " at " + std::to_string(at));
+                zq_wchar *d = dst.at(at, 0, 0, poison);
+                ASSERT_EQ(v.wcscpy(d, s), d);
+                ASSERT_TRUE(expect(d, s, 0, n + 1, 0));
+                for (size_t count : {size_t{0}, n / 2, n, n + 1, 2 * n + 3}) {
+                    d = dst.at(at, 0, 0, poison);
+                    ASSERT_EQ(v.wcsncpy(d, s, count), d);
+                    ASSERT_TRUE(expect(d, s, 0, std::min(n, count), count - std::min(n, count)))
+                        << count;
+                }
+                for (size_t kept : {0u, 3u, 17u}) {
+                    d = dst.at(at, kept, 'q', poison);
+                    d[kept] = 0;
+                    ASSERT_EQ(v.wcscat(d, s), d);
+                    ASSERT_TRUE(expect(d, s, kept, n + 1, 0)) << kept;
+                    for (size_t count : {size_t{0}, n / 2, n, n + 4, SIZE_MAX}) {
+                        d = dst.at(at, kept, 'q', poison);
+                        d[kept] = 0;
+                        ASSERT_EQ(v.wcsncat(d, s, count), d);
+                        ASSERT_TRUE(expect(d, s, kept, std::min(n, count), 1)) << kept << " " << count;
+                    }
+                }
+            }
+        }
+        // A source whose terminator, or whose last unit of the count, is the
+        // last unit before an unreadable page.
+        SCOPED_TRACE("at the edge, n " + std::to_string(n));
+        zq_wchar *s = edge.fill_last(n + 1, 'x');
+        s[n] = 0;
+        zq_wchar *d = dst.at(0, 0, 0, poison);
+        ASSERT_EQ(v.wcscpy(d, s), d);
+        ASSERT_TRUE(expect(d, s, 0, n + 1, 0));
+        d = dst.at(0, 0, 0, poison);
+        d[0] = 0;
+        ASSERT_EQ(v.wcsncat(d, s, SIZE_MAX), d);
+        ASSERT_TRUE(expect(d, s, 0, n, 1));
+        s = edge.fill_last(n, 'x');
+        d = dst.at(0, 0, 0, poison);
+        ASSERT_EQ(v.wcsncpy(d, s, n), d);
+        ASSERT_TRUE(expect(d, s, 0, n, 0));
+        d = dst.at(0, 0, 0, poison);
+        d[0] = 0;
+        ASSERT_EQ(v.wcsncat(d, s, n), d);
+        ASSERT_TRUE(expect(d, s, 0, n, 1));
     }
 }
 
