@@ -5,6 +5,8 @@
 #   check_library.sh needs    <libwchar.so>
 #   check_library.sh readonly <object files...>
 #   check_library.sh bundle   <bundle dir> <host name>
+# The target's own nm, readelf and size come from $NM, $READELF and $SIZE, and
+# the bundle's host runs through $EMULATOR (both for a cross build).
 set -euo pipefail
 what=$1
 shift
@@ -29,20 +31,20 @@ _ITM_registerTMCloneTable _ITM_deregisterTMCloneTable'
 case $what in
 exports)
     lib=$1
-    actual=$(nm -D --defined-only "$lib" | awk '{print $3}' | sort)
+    actual=$(${NM:-nm} -D --defined-only "$lib" | awk '{print $3}' | sort)
     expected=$(printf '%s\n' $exported_functions | sort)
     if [ "$actual" != "$expected" ]; then
         diff <(echo "$expected") <(echo "$actual") >&2 || true
         fail "exported symbols differ from the thirty functions (< expected, > actual)"
     fi
     # T: a function; i: a function the loader resolves to a version for the CPU.
-    types=$(nm -D --defined-only "$lib" | awk '$2 != "T" && $2 != "i" {print $3 " " $2}')
+    types=$(${NM:-nm} -D --defined-only "$lib" | awk '$2 != "T" && $2 != "i" {print $3 " " $2}')
     [ -z "$types" ] || fail "an exported symbol is not a function: $types"
     echo "exports: exactly the $(echo "$actual" | wc -l) functions"
     ;;
 needs)
     lib=$1
-    needed=$(readelf -d "$lib" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort)
+    needed=$(${READELF:-readelf} -d "$lib" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort)
     for n in $needed; do
         case $n in
         libc.so.*|libgcc_s.so.*) ;;
@@ -50,23 +52,23 @@ needs)
         esac
     done
     bad=""
-    for sym in $(nm -D --undefined-only "$lib" | awk '{print $NF}' | sed 's/@.*//'); do
+    for sym in $(${NM:-nm} -D --undefined-only "$lib" | awk '{print $NF}' | sed 's/@.*//'); do
         case " $(echo $allowed_undefined) " in
         *" $sym "*) ;;
         *) bad="$bad $sym" ;;
         esac
     done
     [ -z "$bad" ] || fail "undefined symbols outside the allowlist:$bad"
-    soname=$(readelf -d "$lib" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+    soname=$(${READELF:-readelf} -d "$lib" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
     [ "$soname" = "libwchar.so.1" ] || fail "SONAME is '$soname'"
     echo "needs: $(echo $needed); SONAME $soname; undefined symbols all allowed"
     ;;
 readonly)
     writable=""
     for obj in "$@"; do
-        w=$(nm "$obj" | awk '$2 ~ /^[dDbBgGsS]$/ {print $3}')
+        w=$(${NM:-nm} "$obj" | awk '$2 ~ /^[dDbBgGsS]$/ {print $3}')
         [ -z "$w" ] || writable="$writable $(basename "$obj"):$(echo $w)"
-        sizes=$(size -A "$obj" | awk '$1 ~ /^\.(data|bss)/ && $2 > 0 {print $1}')
+        sizes=$(${SIZE:-size} -A "$obj" | awk '$1 ~ /^\.(data|bss)/ && $2 > 0 {print $1}')
         [ -z "$sizes" ] || writable="$writable $(basename "$obj"):$(echo $sizes)"
     done
     [ -z "$writable" ] || fail "writable data in the library's objects:$writable"
@@ -74,13 +76,13 @@ readonly)
     ;;
 bundle)
     bundle=$1 host=$2
-    runpath=$(readelf -d "$bundle/bin/$host" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+    runpath=$(${READELF:-readelf} -d "$bundle/bin/$host" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
     [ "$runpath" = '$ORIGIN/../Frameworks' ] || fail "RUNPATH is '$runpath'"
     [ -f "$bundle/Frameworks/libwchar.so.1" ] || fail "no Frameworks/libwchar.so.1"
     place=$(mktemp -d)
     trap 'rm -rf "$place"' EXIT
     cp -R "$bundle" "$place/moved"
-    out=$(cd / && env -u LD_LIBRARY_PATH "$place/moved/bin/$host")
+    out=$(cd / && env -u LD_LIBRARY_PATH ${EMULATOR:-} "$place/moved/bin/$host")
     loaded=$(echo "$out" | sed -n 's/^libwchar: //p')
     [ -n "$loaded" ] || fail "host did not report the library it loaded: $out"
     [ "$(realpath "$loaded")" = "$(realpath "$place/moved/Frameworks/libwchar.so.1")" ] ||

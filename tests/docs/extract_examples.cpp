@@ -9,7 +9,8 @@
 //   against the header;
 // - ```c example blocks: statements, in order, as one test; a statement followed by
 //   `// -> value` is checked to give that value;
-// - tables headed | Format | Arguments | Output | and
+// - tables headed | Format | Arguments | Output |, | Format | Arguments | LP64 |
+//   ILP32 | (the output for each data model) and
 //   | Capacity | Format | Arguments | Buffer | Result |: one zq_swprintf call a row;
 // - ```cmake blocks: snippets that a consumer project of the tests must contain.
 // Every failure names the line of the reference, through #line.
@@ -128,16 +129,17 @@ void example_statement(Output &out, int line, const std::string &text) {
     out.checks++;
 }
 
-enum class Table { none, format, bounded };
+enum class Table { none, format, data_model, bounded };
 
 void table_row(Output &out, Table kind, int line, const std::string &row) {
     const auto c = cells(row);
-    const size_t want_cells = kind == Table::format ? 3 : 5;
+    const size_t want_cells = kind == Table::format ? 3 : kind == Table::data_model ? 4 : 5;
     std::vector<std::string> code(c.size());
     bool ok = c.size() == want_cells;
     for (size_t i = 0; ok && i < c.size(); i++) ok = code_of(c[i], code[i]);
     if (!ok) {
-        complain(line, "a row needs " + std::to_string(want_cells) + " cells of one code span each");
+        complain(line,
+                 "a row needs " + std::to_string(want_cells) + " cells of one code span each");
         return;
     }
     out.body << line_mark(line);
@@ -149,6 +151,16 @@ void table_row(Output &out, Table kind, int line, const std::string &row) {
         }
         out.body << "    EXAMPLE(expect_format(" << wide(format) << ", WANT(" << wide(output) << ")"
                  << (arguments.empty() ? "" : ", " + arguments) << "));\n";
+    } else if (kind == Table::data_model) {
+        const std::string &format = code[0], &arguments = code[1], &lp64 = code[2],
+                          &ilp32 = code[3];
+        if (!is_string_literal(format) || !is_string_literal(lp64) || !is_string_literal(ilp32)) {
+            complain(line, "format and outputs must be string literals");
+            return;
+        }
+        out.body << "    EXAMPLE(expect_format(" << wide(format) << ", lp64 ? WANT(" << wide(lp64)
+                 << ") : WANT(" << wide(ilp32) << ")" << (arguments.empty() ? "" : ", " + arguments)
+                 << "));\n";
     } else {
         const std::string &capacity = code[0], &format = code[1], &arguments = code[2],
                           &buffer = code[3], &result = code[4];
@@ -225,6 +237,8 @@ int main(int argc, char **argv) {
                 Table kind = Table::none;
                 if (header == std::vector<std::string>{"Format", "Arguments", "Output"})
                     kind = Table::format;
+                if (header == std::vector<std::string>{"Format", "Arguments", "LP64", "ILP32"})
+                    kind = Table::data_model;
                 if (header ==
                     std::vector<std::string>{"Capacity", "Format", "Arguments", "Buffer", "Result"})
                     kind = Table::bounded;

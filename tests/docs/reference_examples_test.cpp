@@ -38,6 +38,10 @@ namespace {
         __VA_ARGS__;                                                                               \
     } while (0)
 
+// The two data models the reference shows outputs for.
+constexpr bool lp64 = sizeof(long) == 8 && sizeof(void *) == 8;
+static_assert(lp64 || (sizeof(long) == 4 && sizeof(void *) == 4), "neither LP64 nor ILP32");
+
 constexpr std::optional<std::u16string_view> nothing_stored;
 constexpr zq_wchar guard = 0xBEEF;
 

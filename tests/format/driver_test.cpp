@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // zq_swprintf and zq_vswprintf: literal text, fields, the arguments of each
 // size, the count, the finishing rules and the limits of the total.
+#include <array>
 #include <climits>
 #include <cstdarg>
 #include <cstdint>
@@ -22,6 +23,20 @@ using format_check::formats;
 using format_check::formats_at;
 
 namespace {
+
+// long and pointers are 64 bits (LP64) or 32 bits (ILP32).
+constexpr bool lp64 = sizeof(long) == 8 && sizeof(void *) == 8;
+static_assert(lp64 || (sizeof(long) == 4 && sizeof(void *) == 4), "neither LP64 nor ILP32");
+
+// 8 bytes 0xFF with `value` stored over the first ones, as a count store of
+// its type leaves them.
+template <typename T>
+std::array<unsigned char, 8> stored(T value) {
+    std::array<unsigned char, 8> bytes;
+    bytes.fill(0xFF);
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+}
 
 TEST(FormatDriver, LiteralText) {
     EXPECT_TRUE(formats(u"", u""));
@@ -89,11 +104,14 @@ TEST(FormatDriver, IntegerSizes) {
     EXPECT_TRUE(formats(u"65535|7", u"%hu|%d", -1, 7));
     EXPECT_TRUE(formats(u"ffff|7", u"%hx|%d", -1, 7));
     EXPECT_TRUE(formats(u"177777", u"%ho", -1));
-    // long is 64 bits here: 'l' takes and prints all of it.
-    EXPECT_TRUE(formats(u"-9223372036854775808|7", u"%ld|%d", LONG_MIN, 7));
-    EXPECT_TRUE(formats(u"18446744073709551615|7", u"%lu|%d", ULONG_MAX, 7));
-    EXPECT_TRUE(formats(u"ffffffffffffffff|7", u"%lx|%d", -1L, 7));
-    EXPECT_TRUE(formats(u"1777777777777777777777", u"%lo", -1L));
+    // 'l' takes a long of the platform's width, 64 or 32 bits, and prints all
+    // of it.
+    EXPECT_TRUE(
+        formats(lp64 ? u"-9223372036854775808|7" : u"-2147483648|7", u"%ld|%d", LONG_MIN, 7));
+    EXPECT_TRUE(
+        formats(lp64 ? u"18446744073709551615|7" : u"4294967295|7", u"%lu|%d", ULONG_MAX, 7));
+    EXPECT_TRUE(formats(lp64 ? u"ffffffffffffffff|7" : u"ffffffff|7", u"%lx|%d", -1L, 7));
+    EXPECT_TRUE(formats(lp64 ? u"1777777777777777777777" : u"37777777777", u"%lo", -1L));
     EXPECT_TRUE(formats(u"-1|7", u"%li|%d", -1L, 7));
     EXPECT_TRUE(formats(u"-9223372036854775808|7", u"%lld|%d", LLONG_MIN, 7));
     EXPECT_TRUE(formats(u"FFFFFFFFFFFFFFFF|7", u"%llX|%d", -1LL, 7));
@@ -102,12 +120,16 @@ TEST(FormatDriver, IntegerSizes) {
     EXPECT_TRUE(formats(u"4294967296|7", u"%llu|%d", 4294967296ULL, 7));
 }
 
-// 'p' prints the whole 64-bit pointer through the 64-bit converter.
+// 'p' prints the whole pointer, of the platform's width, in at least 8
+// digits.
 TEST(FormatDriver, Pointers) {
     EXPECT_TRUE(formats(u"0x00000000|7", u"%p|%d", static_cast<void *>(nullptr), 7));
     EXPECT_TRUE(formats(u"0x00001234", u"%p", reinterpret_cast<void *>(0x1234)));
-    EXPECT_TRUE(
-        formats(u"0x123456789abc|7", u"%p|%d", reinterpret_cast<void *>(0x123456789abcULL), 7));
+    const auto wide = static_cast<std::uintptr_t>(lp64 ? 0x123456789abcULL : 0x89abcdefULL);
+    EXPECT_TRUE(formats(lp64 ? u"0x123456789abc|7" : u"0x89abcdef|7", u"%p|%d",
+                        reinterpret_cast<void *>(wide), 7));
+    EXPECT_TRUE(formats(lp64 ? u"0xffffffffffffffff" : u"0xffffffff", u"%p",
+                        reinterpret_cast<void *>(UINTPTR_MAX)));
     EXPECT_TRUE(formats(u"0x1234", u"%05p", reinterpret_cast<void *>(0x1234)));
     EXPECT_TRUE(formats(u"0x00000000001234", u"%016p", reinterpret_cast<void *>(0x1234)));
     EXPECT_TRUE(formats(u"0x00001234  |", u"%-12p|", reinterpret_cast<void *>(0x1234)));
@@ -181,27 +203,23 @@ TEST(FormatDriver, CountStores) {
     EXPECT_EQ(zq_swprintf(buffer, 0, u"abcdef%n", &n), -1);
     EXPECT_EQ(n, 6);
 
-    // Each size stores its own width and nothing beside it.
+    // Each size stores the count as its own type, in the platform's width and
+    // byte order, and nothing beside it.
     struct store_case {
         const char16_t *format;
-        unsigned long long after; // the 8 bytes, first filled with 0xFF
+        std::array<unsigned char, 8> after; // the 8 bytes, first filled with 0xFF
     };
     const store_case stores[] = {
-        {u"%3d%hn", 0xFFFFFFFFFFFF0003ULL},
-        {u"%3d%hhn", 0xFFFFFFFFFFFFFF03ULL},
-        {u"%3d%n", 0xFFFFFFFF00000003ULL},
-        {u"%3d%ln", 3},
-        {u"%3d%lln", 3},
-        {u"%3d%Ln", 3},
-        {u"%3d%-+#08.3n", 0xFFFFFFFF00000003ULL}, // flags, width and precision do nothing
+        {u"%3d%hn", stored<short>(3)},      {u"%3d%hhn", stored<signed char>(3)},
+        {u"%3d%n", stored<int>(3)},         {u"%3d%ln", stored<long>(3)},
+        {u"%3d%lln", stored<long long>(3)}, {u"%3d%Ln", stored<long long>(3)},
+        {u"%3d%-+#08.3n", stored<int>(3)}, // flags, width and precision do nothing
     };
     for (const store_case &c : stores) {
-        alignas(8) unsigned char area[8];
-        std::memset(area, 0xFF, sizeof area);
-        EXPECT_EQ(zq_swprintf(buffer, 32, c.format, 1, area), 3);
-        unsigned long long after;
-        std::memcpy(&after, area, sizeof after);
-        EXPECT_EQ(after, c.after) << format_check::show(c.format);
+        alignas(8) std::array<unsigned char, 8> area;
+        area.fill(0xFF);
+        EXPECT_EQ(zq_swprintf(buffer, 32, c.format, 1, area.data()), 3);
+        EXPECT_EQ(area, c.after) << format_check::show(c.format);
     }
 
     // The low bits of a total that does not fit the store.
@@ -234,12 +252,15 @@ TEST(FormatDriver, VswprintfTakesTheList) {
     EXPECT_EQ(std::u16string(buffer), u"12-ab-   5");
 }
 
-// A count of 2^32 or more is a large buffer, not a small one.
+// A count of 2^32 or more is a large buffer, not a small one; where size_t
+// is 32 bits the largest counts stand for them.
 TEST(FormatDriver, CountIsNotCutTo32Bits) {
     zq_wchar buffer[16];
     for (auto &u : buffer) u = u'#';
-    const size_t counts[] = {static_cast<size_t>(1) << 32, (static_cast<size_t>(1) << 32) + 1,
-                             SIZE_MAX};
+    constexpr std::uint64_t big = std::uint64_t{1} << 32;
+    constexpr bool wide = SIZE_MAX > UINT32_MAX;
+    const size_t counts[] = {static_cast<size_t>(wide ? big : SIZE_MAX / 2 + 1),
+                             static_cast<size_t>(wide ? big + 1 : SIZE_MAX - 1), SIZE_MAX};
     for (const size_t count : counts) {
         EXPECT_EQ(zq_swprintf(buffer, count, u"%d", 42), 2);
         EXPECT_EQ(std::u16string(buffer, 4), std::u16string(u"42\0#", 4));
@@ -323,7 +344,7 @@ TEST_F(FormatTotalLimit, LongStringPastIntMax) {
     EXPECT_EQ(after, INT_MAX);
 }
 
-#if defined(__linux__)
+#if defined(__linux__) && SIZE_MAX > UINT32_MAX
 // One narrow string of 2^31 bytes 'y' and its 0, made of a single 2 MiB chunk
 // mapped again and again, so that it costs 2 MiB of memory.
 class FormatHugeString : public testing::Test {
@@ -415,6 +436,15 @@ TEST_F(FormatHugeString, TotalPastIntMaxEndsWithTheUnitsStored) {
     EXPECT_EQ(buffer[end + 1], 0xAAAA);
     EXPECT_EQ(buffer[capacity - 1], 0xAAAA);
     munmap(area, bytes);
+}
+#elif defined(__linux__)
+// A 32-bit size_t holds neither the 2^31 + 1 bytes of the string nor the
+// 2^32 bytes of the destination, and no object can be larger than 2^31 - 1.
+TEST(FormatHugeString, FieldPastIntMaxStillFillsTheBuffer) {
+    GTEST_SKIP() << "a string of 2^31 bytes does not fit a 32-bit address space";
+}
+TEST(FormatHugeString, TotalPastIntMaxEndsWithTheUnitsStored) {
+    GTEST_SKIP() << "a destination of 2^31 + 100 units does not fit a 32-bit size_t";
 }
 #endif
 

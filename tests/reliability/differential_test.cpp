@@ -338,6 +338,17 @@ TEST_F(Differential, IntegerDirectivesPrintAlike) {
         } else if (pick(2)) {
             d.precision = static_cast<int>(pick(30));
         }
+#if defined(__i386__) && defined(__GLIBC__)
+        // glibc's 32-bit x86 build drops the digit of a decimal 64-bit zero
+        // with the '0' flag and neither width nor precision: its
+        // swprintf(L"[%0 lli]", 0LL) gives "[ ]" and L"[%0llu]" gives "[]".
+        // The C library is wrong there, so it is no oracle for that case.
+        if (zero && d.size == "ll" && (d.conversion == 'd' || d.conversion == 'i' ||
+                                       d.conversion == 'u') &&
+            flags.find('0') != std::string::npos && flags.find('-') == std::string::npos &&
+            (d.star_width ? d.width == 0 : d.width < 0) && d.precision < 0)
+            continue;
+#endif
         const bool precision_zero = d.precision == 0;
         if (zero && precision_zero && is_signed &&
             (flags.find('+') != std::string::npos || flags.find(' ') != std::string::npos))

@@ -29,7 +29,7 @@ struct stack_case {
 };
 
 // Outside the stack, so that only the functions' own frames count.
-zq_wchar out[600], a[80], b[80];
+zq_wchar out[600], a[640], b[320];
 volatile std::uintptr_t sink;
 
 void keep(const void *p) {
@@ -63,22 +63,24 @@ void search() {
     keep(zq_wcsstr(hay, u"abababababc"));
     keep(zq_wcsstr(hay, u"cabababababababc"));
 }
+// Strings long enough for every loop of the vector versions.
 void the_rest() {
-    zq_wcscpy(a, u"first");
+    for (size_t i = 0; i < 300; i++) a[i] = static_cast<zq_wchar>(u'a' + i % 26);
+    a[300] = 0;
     zq_wcscpy(b, a);
-    zq_wcscat(b, u" second");
-    zq_wcsncat(b, u" third", 3);
-    zq_wcsncpy(a, b, 40);
-    zq_wmemset(a + 40, u'x', 10);
-    zq_wmemmove(a + 1, a, 20);
-    zq_wmemcpy(a, b, 20);
-    keep(a + zq_mbstowcs(a + 60, "narrow", 10));
-    keep(a + zq_mbtowc(a + 70, "z", 1));
-    keep(a + zq_wcslen(b) + zq_wcscmp(a, b) + zq_wcsncmp(a, b, 5) + zq_wcsicmp(a, b) +
-         zq_wcsnicmp(a, b, 5) + zq_wmemcmp(a, b, 15));
-    keep(zq_wcschr(b, u's'));
-    keep(zq_wcsrchr(b, u's'));
-    keep(zq_wmemchr(b, u'd', 15));
+    zq_wcscat(b, u"second");
+    zq_wcsncat(b, u"third", 3);
+    zq_wcsncpy(a + 320, b, 300);
+    zq_wmemset(a + 320, u'x', 300);
+    zq_wmemmove(a + 1, a, 300);
+    zq_wmemcpy(a, b, 300);
+    keep(a + zq_mbstowcs(a + 320, "narrow", 10));
+    keep(a + zq_mbtowc(a + 330, "z", 1));
+    keep(a + zq_wcslen(b) + zq_wcscmp(a, b) + zq_wcsncmp(a, b, 400) + zq_wcsicmp(a, b) +
+         zq_wcsnicmp(a, b, 400) + zq_wmemcmp(a, b, 305));
+    keep(zq_wcschr(b, u'#'));
+    keep(zq_wcsrchr(b, u'a'));
+    keep(zq_wmemchr(b, u'#', 300));
     keep(a + zq_iswdigit(u'7') + zq_iswalpha(u'q') + zq_iswspace(u' ') + zq_iswupper(u'Q') +
          zq_towlower(u'Q') + zq_towupper(u'q'));
 }
@@ -87,9 +89,9 @@ void the_rest() {
 const stack_case cases[] = {
     {"zq_wcstok", 9216, tokens},
     {"zq_swprintf and zq_vswprintf", 4096, formats},
-    {"zq_wcstol and zq_wtoi", 1024, numbers},
-    {"zq_wcsstr", 1024, search},
-    {"every other function", 1024, the_rest},
+    {"zq_wcstol and zq_wtoi", 2048, numbers},
+    {"zq_wcsstr", 2048, search},
+    {"every other function", 2048, the_rest},
 };
 
 const stack_case *running = nullptr;

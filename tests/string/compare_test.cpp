@@ -9,7 +9,6 @@
 #include "guarded_units.hpp"
 
 using namespace std::literals;
-using zq::test::has_wide_counts;
 using zq::test::wide_count;
 
 namespace {
@@ -116,7 +115,6 @@ TEST(Wcsnicmp, CountZeroReadsNothing) {
 }
 
 TEST(CountedCompare, UsesAllBitsOfTheCount) {
-    if (!has_wide_counts) GTEST_SKIP() << "size_t has 32 bits";
     const std::u16string a = u"ab", b = u"aC";
     EXPECT_EQ(zq_wcsncmp(a.c_str(), b.c_str(), wide_count(1)), u'b' - u'C');
     EXPECT_EQ(zq_wcsnicmp(a.c_str(), b.c_str(), wide_count(1)), -1);

@@ -11,7 +11,6 @@
 
 using namespace std::literals;
 using zq::test::guarded;
-using zq::test::has_wide_counts;
 using zq::test::wide_count;
 
 namespace {
@@ -130,7 +129,6 @@ TEST(Wcsncat, KeepsUnitsAfterTheNewTerminator) {
 }
 
 TEST(Wcsncat, UsesAllBitsOfTheCount) {
-    if (!has_wide_counts) GTEST_SKIP() << "size_t has 32 bits";
     guarded buf(u"xy\0"sv);
     const std::u16string source = u"abc";
     zq_wcsncat(buf.dst(), source.c_str(), wide_count(1));

@@ -12,7 +12,6 @@
 
 using namespace std::literals;
 using zq::test::guarded;
-using zq::test::has_wide_counts;
 using zq::test::wide_count;
 
 namespace {
@@ -63,7 +62,6 @@ TEST(Wmemcmp, DifferenceOfTheFirstDifferingUnits) {
 }
 
 TEST(CountedBlocks, UseAllBitsOfTheCount) {
-    if (!has_wide_counts) GTEST_SKIP() << "size_t has 32 bits";
     const zq_wchar a[] = {1, 2}, b[] = {1, 3};
     EXPECT_EQ(zq_wmemchr(a, 2, wide_count(1)), a + 1);
     EXPECT_EQ(zq_wmemcmp(a, b, wide_count(1)), -1);

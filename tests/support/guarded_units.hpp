@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -44,10 +45,13 @@ class guarded {
 };
 
 // 2^32 + low: a function that cut its count to 32 bits would see only `low`.
-// Where size_t has 32 bits, this is `low` itself and has_wide_counts is false.
+// Where size_t has 32 bits, 2^31 + low: a function that took the count as
+// signed would see a negative one.
 constexpr std::size_t wide_count(std::size_t low) {
-    return std::size_t{0xFFFFFFFFu} + 1 + low;
+    if constexpr (SIZE_MAX > 0xFFFFFFFFu)
+        return std::size_t{0xFFFFFFFFu} + 1 + low;
+    else
+        return std::size_t{0x80000000u} + low;
 }
-constexpr bool has_wide_counts = wide_count(0) != 0;
 
 } // namespace zq::test

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -30,9 +32,10 @@ struct Result {
     int status = -1; // exit status, or 128 plus the signal
 };
 
-// Runs `program` with `args`, stdin from /dev/null, stdout to `stdout_path`
-// when given, else captured.  LD_LIBRARY_PATH is removed from the
-// environment, and `setting` added to it when given.
+// Runs `program` (looked up in PATH when it has no '/') with `args`, stdin
+// from /dev/null, stdout to `stdout_path` when given, else captured.
+// LD_LIBRARY_PATH is removed from the environment, and `setting` added to it
+// when given.
 Result run_program(const std::string &program, const std::vector<std::string> &args,
                    const char *stdout_path = nullptr, const char *setting = nullptr) {
     Result r;
@@ -63,7 +66,7 @@ Result run_program(const std::string &program, const std::vector<std::string> &a
     envp.push_back(nullptr);
 
     pid_t pid;
-    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    int spawned = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out_pipe[1]);
     close(err_pipe[1]);
@@ -101,6 +104,23 @@ Result run_program(const std::string &program, const std::vector<std::string> &a
     return r;
 }
 
+// Runs a program built for the target: through the build's emulator (the
+// elements of ZQ_PRINTF_EMULATOR, '|' between them) in a cross build.
+Result run_tool(const std::string &program, const std::vector<std::string> &args,
+                const char *stdout_path = nullptr) {
+    std::vector<std::string> command;
+    const std::string emulator = ZQ_PRINTF_EMULATOR;
+    for (size_t at = 0; at < emulator.size();) {
+        const size_t end = std::min(emulator.find('|', at), emulator.size());
+        command.push_back(emulator.substr(at, end - at));
+        at = end + 1;
+    }
+    if (command.empty()) return run_program(program, args, stdout_path);
+    command.push_back(program);
+    command.insert(command.end(), args.begin(), args.end());
+    return run_program(command[0], {command.begin() + 1, command.end()}, stdout_path);
+}
+
 class ZqPrintf : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -120,7 +140,7 @@ class ZqPrintf : public ::testing::Test {
 
     static std::string tool() { return (*place_ / "moved" / "bin" / "zq-printf").string(); }
 
-    static Result run(const std::vector<std::string> &args) { return run_program(tool(), args); }
+    static Result run(const std::vector<std::string> &args) { return run_tool(tool(), args); }
 
     static fs::path *place_;
 };
@@ -297,10 +317,15 @@ TEST_F(ZqPrintf, Integers) {
              {"%hd %hd %hu %hx", "32767", "-32768", "-1", "65535"},
              "32767 -32768 65535 ffff"},
             {"hh converts the whole int", {"%hhd %hhu", "300", "-1"}, "300 4294967295"},
-            {"l and ll",
-             {"%ld %lld %lu %llx %Ld", "9223372036854775807", "-9223372036854775808",
-              "18446744073709551615", "-1", "-5"},
-             "9223372036854775807 -9223372036854775808 18446744073709551615 ffffffffffffffff -5"},
+            {"l is the platform's long",
+             {"%ld %ld %lu %lx", std::to_string(LONG_MAX), std::to_string(LONG_MIN),
+              std::to_string(ULONG_MAX), "-1"},
+             std::to_string(LONG_MAX) + " " + std::to_string(LONG_MIN) + " " +
+                 std::to_string(ULONG_MAX) +
+                 (sizeof(long) == 8 ? " ffffffffffffffff" : " ffffffff")},
+            {"ll",
+             {"%lld %llu %llx %Ld", "-9223372036854775808", "18446744073709551615", "-1", "-5"},
+             "-9223372036854775808 18446744073709551615 ffffffffffffffff -5"},
         },
         run);
 }
@@ -704,7 +729,7 @@ TEST_F(ZqPrintf, Options) {
 }
 
 TEST_F(ZqPrintf, WriteErrorIsReported) {
-    Result r = run_program(tool(), {"%s\n", "x"}, "/dev/full");
+    Result r = run_tool(tool(), {"%s\n", "x"}, "/dev/full");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("zq-printf: write error: ", 0), 0u) << r.err;
 }
@@ -714,7 +739,7 @@ TEST_F(ZqPrintf, NeedsTheLibraryOfItsBundle) {
     fs::copy(*place_ / "moved", stripped,
              fs::copy_options::recursive | fs::copy_options::copy_symlinks);
     fs::remove(stripped / "Frameworks" / "libwchar.so.1");
-    Result r = run_program((stripped / "bin" / "zq-printf").string(), {"%d", "1"});
+    Result r = run_tool((stripped / "bin" / "zq-printf").string(), {"%d", "1"});
     EXPECT_NE(r.status, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("libwchar.so.1"), std::string::npos) << r.err;
