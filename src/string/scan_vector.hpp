@@ -290,6 +290,16 @@ int compare(const zq_wchar *a, const zq_wchar *b, size_t n) {
     if (!n) return 0;
     if ((address(a) | address(b)) & 1) return plain<strings, folded>(a, b, n);
     constexpr size_t per_line = line / 2;
+    // One block of each first, where neither runs into the next page: a
+    // short string or count ends there.
+    const auto in_page = [](const zq_wchar *p) {
+        return (address(p) & (page - 1)) <= page - V::bytes;
+    };
+    if (in_page(a) && in_page(b)) {
+        const uint64_t m = V::mask(stop<V, strings, folded>(V::loadu(a), V::loadu(b)));
+        if (uint64_t k = m & first_units(n)) return difference<folded>(bytes(a), bytes(b), k);
+        if (n <= V::bytes / 2) return 0;
+    }
     // First, one by one up to the edge of a page that the first 64 bytes of
     // either would cross: fewer than 32 units, twice at most.
     while (crosses_page(bytes(a)) || crosses_page(bytes(b))) {
