@@ -31,7 +31,7 @@ struct rng {
 // Each repetition runs at least this long; short cases are cheap to repeat,
 // the long ones need a few iterations to settle.
 inline double min_time(size_t bytes) {
-    return bytes >= (size_t{1} << 20) ? 0.02 : 0.005;
+    return bytes >= (size_t{1} << 20) ? 0.03 : 0.01;
 }
 
 // A case is "<workload>/<peer>"; the summary puts the peers of a workload on

@@ -11,7 +11,27 @@
 
 using namespace zq;
 
+// Base 10 read from the string itself, for the common text: white space, a
+// sign and one to nine digits, whose value is in range. It gives what the
+// scanner gives; any other text (no digit, ten digits or more) goes to the
+// scanner, which reads it from the start again.
+static bool short_decimal(const zq_wchar *s, zq_wchar **end, int32_t *value) {
+    const zq_wchar *p = s;
+    while (classes_of_unit(*p) & class_space) p++;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-') p++;
+    const zq_wchar *digits = p;
+    uint32_t v = 0;
+    for (; p - digits < 10 && static_cast<uint32_t>(*p - '0') < 10; p++) v = v * 10 + (*p - '0');
+    if (p == digits || p - digits == 10) return false;
+    if (end) *end = const_cast<zq_wchar *>(p);
+    *value = negative ? -static_cast<int32_t>(v) : static_cast<int32_t>(v);
+    return true;
+}
+
 static int32_t convert(const zq_wchar *s, zq_wchar **end, int32_t base) {
+    int32_t quick;
+    if (base == 10 && short_decimal(s, end, &quick)) return quick;
     string_source source{s, 0};
     // The string may be longer than 2^31 units: no width, and a count as
     // wide as the string's.

@@ -165,11 +165,24 @@ template <class V>
         if (step(p)) return last;
         p += line;
     }
-    for (;; p += 2 * line) { // aligned pairs of lines, as in next_hit
+    // Aligned pairs of lines, as in next_hit. A pair that holds c but no
+    // terminator is only remembered; its last c is found once, at the end.
+    const char *seen = nullptr;
+    for (;; p += 2 * line) {
         const auto z = V::either(any<V>(p, load, end), any<V>(p + line, load, end));
+        if (V::mask(z)) break;
         const auto m = V::either(any<V>(p, load, sought), any<V>(p + line, load, sought));
-        if (V::mask(V::either(z, m)) && (step(p) || step(p + line))) return last;
+        if (V::mask(m)) seen = p;
     }
+    const zq_wchar *before = last; // the last c before the terminator's pair
+    if (seen) {
+        const uint64_t high = hits<V>(seen + line, load, sought);
+        before = high ? units(seen + line) + last_unit(high)
+                      : units(seen) + last_unit(hits<V>(seen, load, sought));
+    }
+    last = before;
+    if (!step(p)) step(p + line); // the pair holds the terminator
+    return last;
 }
 
 // Out of line, like last_after, so that wcsrchr's own path needs no frame.
@@ -277,6 +290,16 @@ int compare(const zq_wchar *a, const zq_wchar *b, size_t n) {
     if (!n) return 0;
     if ((address(a) | address(b)) & 1) return plain<strings, folded>(a, b, n);
     constexpr size_t per_line = line / 2;
+    // One block of each first, where neither runs into the next page: a
+    // short string or count ends there.
+    const auto in_page = [](const zq_wchar *p) {
+        return (address(p) & (page - 1)) <= page - V::bytes;
+    };
+    if (in_page(a) && in_page(b)) {
+        const uint64_t m = V::mask(stop<V, strings, folded>(V::loadu(a), V::loadu(b)));
+        if (uint64_t k = m & first_units(n)) return difference<folded>(bytes(a), bytes(b), k);
+        if (n <= V::bytes / 2) return 0;
+    }
     // First, one by one up to the edge of a page that the first 64 bytes of
     // either would cross: fewer than 32 units, twice at most.
     while (crosses_page(bytes(a)) || crosses_page(bytes(b))) {
@@ -370,24 +393,25 @@ zq_wchar *scan_wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
     if (n <= first) m &= first_units(n);
     if (m || n <= first) return m ? const_cast<zq_wchar *>(s) + first_unit(m) : nullptr;
     n -= first; // the units left, from the next line on
-    for (p += line;; p += line, n -= per_line) {
-        // Two lines at once where they are an aligned pair, so in one page,
-        // and the count reaches into the second.
-        if (!(address(p) & line) && n > per_line) {
-            const auto low = any<V>(p, load, test), high = any<V>(p + line, load, test);
-            if (!V::mask(V::either(low, high))) {
-                if (n <= 2 * per_line) return nullptr;
-                p += line, n -= per_line;
-                continue;
-            }
-            if (!V::mask(low)) p += line, n -= per_line;
-        } else if (!V::mask(any<V>(p, load, test))) {
-            if (n <= per_line) return nullptr;
-            continue;
-        }
-        m = hits<V>(p, load, test) & first_units(n);
-        return m ? units(p) + first_unit(m) : nullptr;
+    p += line;
+    // The match in the line at q, `left` units of the count in it.
+    const auto found = [&](const char *q, size_t left) {
+        const uint64_t h = hits<V>(q, load, test) & first_units(left);
+        return h ? units(q) + first_unit(h) : nullptr;
+    };
+    if ((address(p) & line) && n > per_line) { // on to an aligned pair
+        if (V::mask(any<V>(p, load, test))) return found(p, per_line);
+        p += line, n -= per_line;
     }
+    // Pairs of lines in one page, while the count goes past both.
+    for (; n > 2 * per_line; p += 2 * line, n -= 2 * per_line) {
+        const auto low = any<V>(p, load, test), high = any<V>(p + line, load, test);
+        if (V::mask(V::either(low, high)))
+            return V::mask(low) ? found(p, per_line) : found(p + line, per_line);
+    }
+    // The one or two lines that hold the last unit of the count.
+    if (zq_wchar *r = found(p, n)) return r;
+    return n > per_line ? found(p + line, n - per_line) : nullptr;
 }
 
 // The units before the terminator or the first n, by wmemchr's reads.

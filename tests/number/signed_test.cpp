@@ -8,10 +8,15 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include <libwchar.h>
+
+#include "number/scanner.hpp"
+#include "number/string_source.hpp"
 
 namespace {
 
@@ -102,6 +107,44 @@ INSTANTIATE_TEST_SUITE_P(
                     wcstol_case{u"12", 1, 0, 0, false}, wcstol_case{u"12", 37, 0, 0, false},
                     wcstol_case{u"12", -5, 0, 0, false},
                     wcstol_case{u"99999999999", 99, 0, 0, false}));
+
+// Base 10 has a way of its own for short numbers. On every text of up to
+// five units of spaces, signs, digits and others, and on numbers of seven to
+// eleven digits, results, ends and errno agree with the scanner's own
+// reading of the text.
+TEST(Wcstol, BaseTenAgreesWithTheScanner) {
+    const auto scanned = [](const std::u16string &text, zq_wchar **end) {
+        // The scanner's own reading of base 10, with the range rules.
+        zq::string_source source{text.c_str(), 0};
+        size_t count;
+        std::int32_t negative, overflow;
+        const std::uint32_t v = zq::scan_unsigned<size_t>(10, SIZE_MAX, zq::__wStringRead, &source,
+                                                          &count, &negative, &overflow);
+        *end = const_cast<zq_wchar *>(text.c_str()) + count;
+        const std::uint32_t limit = negative ? 2147483648u : 2147483647u;
+        if (overflow || v > limit) return std::pair{negative ? INT32_MIN : INT32_MAX, true};
+        return std::pair{static_cast<std::int32_t>(negative ? 0u - v : v), false};
+    };
+    std::vector<std::u16string> texts{u""};
+    const std::u16string alphabet = u" \t+-019x\xFFFF";
+    for (size_t at = 0; texts[at].size() < 5; at++)
+        for (char16_t c : alphabet) texts.push_back(texts[at] + c);
+    for (std::u16string digits = u"1234567"; digits.size() < 12; digits += u'8')
+        for (const char16_t *lead : {u"", u"-", u" +", u"-000"})
+            for (const char16_t *tail : {u"", u"9", u"x"}) texts.push_back(lead + digits + tail);
+    texts.push_back(u"2147483647");
+    texts.push_back(u"-2147483648");
+    texts.push_back(u"999999999");
+    for (const std::u16string &text : texts) {
+        zq_wchar *end = nullptr, *expected_end = nullptr;
+        const auto [expected, erange] = scanned(text, &expected_end);
+        errno = errno_sentinel;
+        ASSERT_EQ(zq_wcstol(text.c_str(), &end, 10), expected) << wcstol_case{text, 10, 0, 0, false};
+        ASSERT_EQ(end, expected_end) << wcstol_case{text, 10, 0, 0, false};
+        ASSERT_EQ(errno, erange ? ERANGE : errno_sentinel) << wcstol_case{text, 10, 0, 0, false};
+        ASSERT_EQ(zq_wtoi(text.c_str()), expected) << wcstol_case{text, 10, 0, 0, false};
+    }
+}
 
 TEST(Wcstol, ErrnoIsNeverCleared) {
     errno = ERANGE;

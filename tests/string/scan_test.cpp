@@ -115,6 +115,40 @@ TEST_P(Scans, LengthAndUnitSearchAtEveryLengthAndStart) {
     }
 }
 
+// Strings and blocks of several pairs of lines: the last match of wcsrchr
+// in an earlier pair or in the terminator's, and wmemchr's first match and
+// the last unit of its count in every line of a pair.
+TEST_P(Scans, MatchesInLongStrings) {
+    const zq::version &v = GetParam();
+    std::vector<zq_wchar> mem(1200 + 64);
+    for (size_t n : {150u, 300u, 1000u}) {
+        for (size_t start : {0u, 17u, 31u}) {
+            zq_wchar *s = mem.data() + (32 - reinterpret_cast<uintptr_t>(mem.data()) / 2 % 32) + start;
+            for (size_t i = 0; i < n; i++) s[i] = filler(i);
+            s[n] = 0;
+            const size_t places[] = {0, 31, 32, 63, 64, 100, 127, 128, 129, n - 65, n - 64, n - 33, n - 1};
+            for (size_t k : places) {
+                SCOPED_TRACE(std::to_string(n) + " " + std::to_string(start) + " " + std::to_string(k));
+                s[k] = sought;
+                ASSERT_EQ(v.wcsrchr(s, sought), s + k);
+                ASSERT_EQ(v.wcschr(s, sought), s + k);
+                for (size_t count : {k + 1, k + 2, k + 40, n})
+                    ASSERT_EQ(v.wmemchr(s, sought, count), s + k) << count;
+                ASSERT_EQ(v.wmemchr(s, sought, k), nullptr);
+                if (k >= 64) {
+                    s[k - 64] = sought; // an earlier match too
+                    ASSERT_EQ(v.wcsrchr(s, sought), s + k);
+                    ASSERT_EQ(v.wmemchr(s, sought, n), s + k - 64);
+                    s[k - 64] = filler(k - 64);
+                }
+                s[k] = filler(k);
+            }
+            ASSERT_EQ(v.wcsrchr(s, sought), nullptr);
+            ASSERT_EQ(v.wmemchr(s, sought, n), nullptr);
+        }
+    }
+}
+
 TEST_P(Scans, ComparisonAtEveryLengthAndStartOfBoth) {
     area ma, mb;
     const zq::version &v = GetParam();
