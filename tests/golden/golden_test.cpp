@@ -606,6 +606,31 @@ void narrow_battery(Random &r, Text &out) {
     }
 }
 
+// Source and destination in one area: whether the call fails follows from
+// the addresses alone, so the results are the same in either byte order.
+void overlap_battery(Random &r, Text &out) {
+    for (int i = 0; i < 1000; i++) {
+        zq_wchar area[48];
+        std::fill(std::begin(area), std::end(area), guard);
+        const std::string s = random_bytes(r, 20);
+        auto *bytes = reinterpret_cast<char *>(area);
+        const size_t from = r.below(40);
+        std::memcpy(bytes + from, s.c_str(), s.size() + 1);
+        const size_t to = r.below(24), n = r.below(24);
+        const size_t result = zq_mbstowcs(area + to, bytes + from, n);
+        std::string line = std::string("mbstowcs-overlap ") + show_bytes(s) + " at " +
+                           std::to_string(from) + " to " + std::to_string(to) +
+                           " n=" + std::to_string(n) + " -> ";
+        if (result == SIZE_MAX) {
+            line += "failed";
+        } else {
+            const size_t stored = result < n ? result + 1 : n;
+            line += std::to_string(result) + " " + show(area + to, stored);
+        }
+        out.line(line);
+    }
+}
+
 // --------------------------------------------------- strings and blocks
 
 std::u16string small_text(Random &r, size_t most) {
@@ -687,6 +712,7 @@ Text battery() {
     tokenize_battery(r, out);
     class_battery(out);
     narrow_battery(r, out);
+    overlap_battery(r, out);
     string_battery(r, out);
     return out;
 }
