@@ -128,20 +128,20 @@ zq_wchar *two_way(const zq_wchar *haystack, const zq_wchar *needle) {
 
 } // namespace
 
-// The first windows are tried one after the other, as the plain search does:
-// for a short haystack or an early match that is quicker than the two-way
-// search's work on the needle. After 32 windows, or once 128 units were
-// compared in them, the two-way search goes on from the next window, so the
-// whole stays linear.
+// The first windows are tried one after the other, as the plain search does,
+// each found by a look at the next few units and then by wcschr: for a short
+// haystack, a rare first unit or an early match that is quicker than the
+// two-way search's work on the needle. After 32 windows, or once 128 units
+// were compared in them, the two-way search goes on from the next position,
+// so the whole stays linear.
 zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
     if (!needle[0]) return const_cast<zq_wchar *>(haystack);
     if (!needle[1]) return zq::wcschr(haystack, needle[0]);
     const zq_wchar *y = haystack;
-    for (size_t i = 0, compared = 0; i < 32 && compared < 128; i++, y++) {
-        if (*y != needle[0]) {
+    for (size_t windows = 0, compared = 0; windows < 32 && compared < 128; windows++, y++) {
+        for (int k = 0; k < 8 && *y != needle[0]; k++, y++)
             if (!*y) return nullptr;
-            continue;
-        }
+        if (*y != needle[0] && !(y = zq::wcschr(y, needle[0]))) return nullptr;
         size_t k = 1;
         while (needle[k] && y[k] == needle[k]) k++;
         if (!needle[k]) return const_cast<zq_wchar *>(y);

@@ -116,15 +116,20 @@ TEST(Wcsstr, EveryPairOfShortStringsAgreesWithTryingEveryPosition) {
         const size_t hay_longest = alphabet.size() == 2 ? 11 : 7;
         const auto haystacks = all_strings(alphabet, hay_longest);
         const auto needles = all_strings(alphabet, alphabet.size() == 2 ? 6 : 4);
-        // The first windows are tried one by one and the rest by the two-way
-        // search: a prefix that no needle matches puts the change before the
-        // haystack, within it, or nowhere.
-        for (size_t prefix : {0u, 29u, 40u}) {
+        // The first 32 windows are tried one by one and the rest by the
+        // two-way search: a prefix of windows that fail at their second unit,
+        // whatever the needle's first, puts the change before the haystack,
+        // within it, or nowhere.
+        std::u16string window;
+        for (char16_t c : alphabet) window += std::u16string{c, u'c'};
+        for (size_t windows : {0u, 31u, 40u}) {
+            std::u16string prefix;
+            for (size_t i = 0; i < windows; i++) prefix += window;
             for (const auto &text : haystacks) {
-                const std::u16string h = std::u16string(prefix, u'c') + text;
+                const std::u16string h = prefix + text;
                 for (const auto &n : needles)
                     ASSERT_EQ(position(zq_wcsstr(h.c_str(), n.c_str()), h), first_occurrence(h, n))
-                        << prefix << " " << std::string(text.begin(), text.end()) << " / "
+                        << windows << " " << std::string(text.begin(), text.end()) << " / "
                         << std::string(n.begin(), n.end());
             }
         }
