@@ -25,10 +25,11 @@ struct sse2_blocks {
     static vec both(vec a, vec b) { return _mm_and_si128(a, b); }
     static void store(void *p, vec v) { _mm_store_si128(static_cast<vec *>(p), v); }
     static void storeu(void *p, vec v) { _mm_storeu_si128(static_cast<vec *>(p), v); }
-    // A to Z moved to a to z: u - 'A' is at most 25 exactly for them.
-    static vec lower(vec v) {
-        const vec upper = equal(_mm_subs_epu16(_mm_sub_epi16(v, splat('A')), splat(25)), zero());
-        return _mm_add_epi16(v, both(upper, splat(32)));
+    static vec exclusive(vec a, vec b) { return _mm_xor_si128(a, b); }
+    // The lanes of A to Z and a to z: v | 0x20 - 'a' is at most 25 exactly there.
+    static vec letter(vec v) {
+        const vec d = _mm_sub_epi16(either(v, splat(0x20)), splat('a'));
+        return equal(_mm_subs_epu16(d, splat(25)), zero());
     }
     static uint32_t mask(vec v) { return static_cast<uint32_t>(_mm_movemask_epi8(v)); }
 };

@@ -241,11 +241,16 @@ int plain(const zq_wchar *a, const zq_wchar *b, size_t n) {
 }
 
 // The lanes where a and b differ, or, for strings, where a ends too:
-// a & (a == b) is 0 exactly there. Folded, both sides in lower case first.
+// a & (a == b) is 0 exactly there. Folded, a and b are the same where they
+// are equal, or differ in bit 0x20 alone and a is a letter: A to Z and a to
+// z are the units whose form with that bit set is a to z.
 template <class V, bool strings, bool folded>
 typename V::vec stop(typename V::vec a, typename V::vec b) {
-    if (folded) a = V::lower(a), b = V::lower(b);
-    const auto same = V::equal(a, b);
+    auto same = V::equal(a, b);
+    if (folded) {
+        const auto case_only = V::equal(V::exclusive(a, b), V::splat(0x20));
+        same = V::either(same, V::both(case_only, V::letter(a)));
+    }
     return V::equal(strings ? V::both(same, a) : same, V::zero());
 }
 
