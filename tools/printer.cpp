@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "arguments.hpp"
 #include "escapes.hpp"
@@ -262,6 +263,20 @@ double printer::floating_argument() {
     return r.value;
 }
 
+// Reads the argument in the range of the C type that the directive's size
+// names, and passes it as that type.
+template <typename Signed, typename Unsigned>
+void printer::integer_as(bool is_signed, const std::u16string &text,
+                         const std::vector<int> &stars) {
+    if (is_signed)
+        format(text, stars,
+               static_cast<Signed>(signed_argument(std::numeric_limits<Signed>::min(),
+                                                   std::numeric_limits<Signed>::max())));
+    else
+        format(text, stars,
+               static_cast<Unsigned>(unsigned_argument(std::numeric_limits<Unsigned>::max())));
+}
+
 // Integers are read as 64 bits and formatted with ll when FORMAT gives no
 // size; a size written in FORMAT keeps its meaning and its range.
 void printer::integer_conversion(const directive &d, std::u16string text,
@@ -276,35 +291,19 @@ void printer::integer_conversion(const directive &d, std::u16string text,
     switch (d.fields.argument_size) {
     case size_class::size_none:
         text = inserted(text, at, u"ll");
-        if (is_signed)
-            format(text, stars, static_cast<long long>(signed_argument(LLONG_MIN, LLONG_MAX)));
-        else
-            format(text, stars, static_cast<unsigned long long>(unsigned_argument(ULLONG_MAX)));
+        integer_as<long long, unsigned long long>(is_signed, text, stars);
         break;
-    case size_class::size_char:
-        if (is_signed)
-            format(text, stars, static_cast<int>(signed_argument(INT_MIN, INT_MAX)));
-        else
-            format(text, stars, static_cast<unsigned>(unsigned_argument(UINT_MAX)));
+    case size_class::size_char: // passed as an int, as C promotes it
+        integer_as<int, unsigned>(is_signed, text, stars);
         break;
-    case size_class::size_short:
+    case size_class::size_short: // passed as an int, in the range of a short
         if (is_signed)
             format(text, stars, static_cast<int>(signed_argument(INT16_MIN, INT16_MAX)));
         else
             format(text, stars, static_cast<unsigned>(unsigned_argument(UINT16_MAX)));
         break;
-    case size_class::size_long:
-        if (is_signed)
-            format(text, stars, static_cast<long>(signed_argument(LONG_MIN, LONG_MAX)));
-        else
-            format(text, stars, static_cast<unsigned long>(unsigned_argument(ULONG_MAX)));
-        break;
-    default:
-        if (is_signed)
-            format(text, stars, static_cast<long long>(signed_argument(LLONG_MIN, LLONG_MAX)));
-        else
-            format(text, stars, static_cast<unsigned long long>(unsigned_argument(ULLONG_MAX)));
-        break;
+    case size_class::size_long: integer_as<long, unsigned long>(is_signed, text, stars); break;
+    default: integer_as<long long, unsigned long long>(is_signed, text, stars); break;
     }
 }
 

@@ -44,6 +44,8 @@ class printer {
     template <typename... V>
     bool format_one(const std::u16string &directive, V... values);
 
+    template <typename Signed, typename Unsigned>
+    void integer_as(bool is_signed, const std::u16string &text, const std::vector<int> &stars);
     void integer_conversion(const directive &d, std::u16string text, const std::vector<int> &stars);
     void character_conversion(const directive &d, std::u16string text,
                               const std::vector<int> &stars);
