@@ -62,6 +62,15 @@ void printer::fail(const std::string &message) {
     failed_ = true;
 }
 
+// An escape that FORMAT cannot hold ends all output, after the text before it.
+bool printer::stop_at_bad_escape(const escape_result &r, const std::string &before) {
+    if (!r.error) return false;
+    out_.put_bytes(before);
+    fail(std::string(r.error) + " in FORMAT");
+    stopped_ = true;
+    return true;
+}
+
 // One use of FORMAT.
 void printer::pass() {
     std::string text;
@@ -70,12 +79,7 @@ void printer::pass() {
         const char c = format_[pos];
         if (c == '\\') {
             const escape_result r = expand_escape(format_, pos, escape_context::format, text);
-            if (r.error) {
-                out_.put_bytes(text);
-                fail(std::string(r.error) + " in FORMAT");
-                stopped_ = true;
-                return;
-            }
+            if (stop_at_bad_escape(r, text)) return;
             stopped_ = r.stop;
             pos = r.next;
         } else if (c == '%') {
@@ -187,12 +191,7 @@ void printer::refuse(const directive &d, std::u16string_view head, const std::st
             continue;
         }
         const escape_result r = expand_escape(format_, pos, escape_context::format, text);
-        if (r.error) {
-            out_.put_bytes(text);
-            fail(std::string(r.error) + " in FORMAT");
-            stopped_ = true;
-            return;
-        }
+        if (stop_at_bad_escape(r, text)) return;
         if (r.stop) break;
         pos = r.next;
     }

@@ -10,6 +10,7 @@
 
 #include "arguments.hpp"
 #include "directive.hpp"
+#include "escapes.hpp"
 #include "utf8.hpp"
 
 namespace zq_printf {
@@ -26,6 +27,7 @@ class printer {
     std::string_view take();
     void warn(const std::string &message);
     void fail(const std::string &message);
+    bool stop_at_bad_escape(const escape_result &r, const std::string &before);
 
     void pass();
     size_t convert(size_t start);
