@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 // Length, copy and concatenation of strings.
-#include <cstring>
 
 #include <libwchar.h>
 
@@ -21,12 +20,8 @@ size_t zq_wcslen(const zq_wchar *s) {
 }
 #endif
 
-static size_t plain_bounded(const zq_wchar *s, size_t n) {
-    const zq_wchar *end = zq::portable::wmemchr(s, 0, n);
-    return end ? static_cast<size_t>(end - s) : n;
-}
-
-using plain_strings = zq::strings_over<zq::portable::wcslen, plain_bounded>;
+using plain_strings =
+    zq::strings_over<zq::portable::wcslen, zq::length_within<zq::portable::wmemchr>>;
 
 zq_wchar *zq::portable::wcscpy(zq_wchar *dst, const zq_wchar *src) {
     return plain_strings::wcscpy(dst, src);

@@ -61,9 +61,6 @@ zq_wchar *zq_wmemmove(zq_wchar *dst, const zq_wchar *src, size_t n) {
 }
 
 zq_wchar *zq_wmemcpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
-    if (n <= zq::short_units)
-        zq::copy_short(dst, src, n);
-    else
-        std::memcpy(dst, src, n * sizeof(zq_wchar));
+    zq::copy(dst, src, n);
     return dst;
 }

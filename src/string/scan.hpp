@@ -49,7 +49,8 @@
 #define ZQ_DECLARE(ns, fn) decltype(zq_##fn) fn;
 #define ZQ_FIELD(ns, fn) decltype(&zq_##fn) fn;
 #define ZQ_ENTRY(ns, fn) ns::fn,
-#define ZQ_VERSION(ns, needs) {#ns, needs, ZQ_VERSIONED(ZQ_ENTRY, ns)}
+#define ZQ_VERSION(ns, needs)                                                                      \
+    { #ns, needs, ZQ_VERSIONED(ZQ_ENTRY, ns) }
 
 namespace zq {
 
@@ -148,10 +149,16 @@ inline zq_wchar *wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
 #endif
 
 // The units of s before its terminator or its first n units, whichever
-// comes first; no unit past the one that decides is read, as by wmemchr.
-inline size_t wcsnlen(const zq_wchar *s, size_t n) {
-    const zq_wchar *end = wmemchr(s, 0, n);
+// comes first, found by the wmemchr of a version: no unit past the one that
+// decides is read.
+template <zq_wchar *(*find)(const zq_wchar *, zq_wint, size_t)>
+size_t length_within(const zq_wchar *s, size_t n) {
+    const zq_wchar *end = find(s, 0, n);
     return end ? static_cast<size_t>(end - s) : n;
+}
+
+inline size_t wcsnlen(const zq_wchar *s, size_t n) {
+    return length_within<wmemchr>(s, n);
 }
 } // namespace zq
 

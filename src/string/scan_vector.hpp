@@ -19,9 +19,11 @@
 // whose units straddle the lanes, takes the plain loop.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
+#include "ctype/ctype_tables.hpp"
 #include "string/copy.hpp"
 #include "string/scan.hpp"
 
@@ -208,10 +210,16 @@ inline uint64_t first_units(size_t k) {
     return k >= line / 2 ? ~uint64_t{0} : (uint64_t{1} << 2 * k) - 1;
 }
 
-// Unit u in lower case: the map moves only A to Z, so this is zq_towlower.
-inline zq_wint lower(zq_wint u) {
+// Unit u in lower case: the map moves only A to Z, so this is zq_towlower,
+// as checked here against its table.
+constexpr zq_wint lower(zq_wint u) {
     return u - 'A' < 26 ? u + 32 : u;
 }
+static_assert([] {
+    for (zq_wint u = 0; u < 128; u++)
+        if (lower(u) != __wlower_mapC[u]) return false;
+    return lower(128) == 128 && lower(0xFFFF) == 0xFFFF;
+}());
 
 // How two units compare: their difference, or for the case-insensitive
 // comparisons -1, 0 or 1 between their lower-case forms.
@@ -308,9 +316,7 @@ int compare(const zq_wchar *a, const zq_wchar *b, size_t n) {
     // First, one by one up to the edge of a page that the first 64 bytes of
     // either would cross: fewer than 32 units, twice at most.
     while (crosses_page(bytes(a)) || crosses_page(bytes(b))) {
-        size_t k = to_page_end(bytes(a)) < to_page_end(bytes(b)) ? to_page_end(bytes(a))
-                                                                 : to_page_end(bytes(b));
-        if (k > n) k = n;
+        const size_t k = std::min({to_page_end(bytes(a)), to_page_end(bytes(b)), n});
         const size_t i = first_stop<strings, folded>(a, b, k);
         if (i < k) return order<folded>(a[i], b[i]);
         a += k, b += k, n -= k;
@@ -419,16 +425,9 @@ zq_wchar *scan_wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
     return n > per_line ? found(p + line, n - per_line) : nullptr;
 }
 
-// The units before the terminator or the first n, by wmemchr's reads.
-template <class V>
-size_t bounded_length(const zq_wchar *s, size_t n) {
-    const zq_wchar *end = scan_wmemchr<V>(s, 0, n);
-    return end ? static_cast<size_t>(end - s) : n;
-}
-
 // The copies with the scans inlined: a short string costs no further call.
 template <class V>
-using vector_strings = strings_over<scan_wcslen<V>, bounded_length<V>>;
+using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V>>>;
 
 } // namespace
 } // namespace zq
@@ -475,5 +474,5 @@ using vector_strings = strings_over<scan_wcslen<V>, bounded_length<V>>;
         return scan_wmemchr<V>(s, c, n);                                                           \
     }                                                                                              \
     int zq::ns::wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {                          \
-        return compare<V, false, false>(a, b, n);                                                         \
+        return compare<V, false, false>(a, b, n);                                                  \
     }
