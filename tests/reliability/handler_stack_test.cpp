@@ -18,6 +18,7 @@
 
 #include <libwchar.h>
 
+#include "alternate_stack.hpp"
 #include "guarded_area.hpp"
 
 namespace {
@@ -107,21 +108,9 @@ void handler(int) {
 size_t run_on_stack(const stack_case &c, const guarded_area &area, size_t size) {
     char *low = area.first<char>();
     std::memset(low, 0xA5, size);
-    stack_t alternate{};
-    alternate.ss_sp = low;
-    alternate.ss_size = size;
-    EXPECT_EQ(sigaltstack(&alternate, nullptr), 0);
-    struct sigaction sa {};
-    sa.sa_handler = handler;
-    sa.sa_flags = SA_ONSTACK;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGUSR1, &sa, nullptr);
     running = &c;
     handled = 0;
-    std::raise(SIGUSR1);
-    signal(SIGUSR1, SIG_DFL);
-    alternate.ss_flags = SS_DISABLE;
-    sigaltstack(&alternate, nullptr);
+    EXPECT_TRUE(raise_on_alternate_stack(SIGUSR1, handler, low, size));
     size_t untouched = 0;
     while (untouched < size && static_cast<unsigned char>(low[untouched]) == 0xA5) untouched++;
     return size - untouched;

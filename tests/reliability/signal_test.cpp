@@ -11,6 +11,7 @@
 
 #include <libwchar.h>
 
+#include "alternate_stack.hpp"
 #include "guarded_area.hpp"
 
 namespace {
@@ -128,21 +129,10 @@ TEST(Signals, AHandlerOnASmallAlternateStackFormatsAndSplits) {
     stack_low = stack.first<char>();
     stack_high = stack_low + stack.bytes();
 
-    stack_t alternate{};
-    alternate.ss_sp = stack.first<char>();
-    alternate.ss_size = stack.bytes();
-    ASSERT_EQ(sigaltstack(&alternate, nullptr), 0);
-    struct sigaction sa {};
-    sa.sa_handler = small_stack_handler;
-    sa.sa_flags = SA_ONSTACK;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGUSR2, &sa, nullptr);
     handled = 0;
     mismatches = 0;
-    std::raise(SIGUSR2);
-    install(SIGUSR2, SIG_DFL);
-    alternate.ss_flags = SS_DISABLE;
-    sigaltstack(&alternate, nullptr);
+    ASSERT_TRUE(
+        raise_on_alternate_stack(SIGUSR2, small_stack_handler, stack.first<char>(), stack.bytes()));
 
     EXPECT_EQ(handled, 1);
     EXPECT_TRUE(on_alternate_stack);
