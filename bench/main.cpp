@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -103,11 +104,39 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     std::map<std::string, std::map<std::string, double>> times_;
 };
 
+// Writes each workload's limit workload as one JSON object, for bench/plot.py,
+// which draws each row beside its limit.
+bool write_limits(const char *path) {
+    std::FILE *out = std::fopen(path, "w");
+    if (!out) return false;
+    std::fprintf(out, "{");
+    const char *separator = "\n";
+    for (const auto &[workload, limit] : bench::limits()) {
+        std::fprintf(out, "%s  \"%s\": \"limit/%s\"", separator, workload.c_str(), limit.c_str());
+        separator = ",\n";
+    }
+    std::fprintf(out, "\n}\n");
+    return std::fclose(out) == 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    // --limits_out=FILE: the map of workloads to their limits, for the plots.
+    const char *limits_out = nullptr;
+    for (int i = 1; i < argc; i++)
+        if (std::strncmp(argv[i], "--limits_out=", 13) == 0) {
+            limits_out = argv[i] + 13;
+            for (int j = i; j < argc; j++) argv[j] = argv[j + 1];
+            argc--;
+            break;
+        }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (limits_out && !write_limits(limits_out)) {
+        std::fprintf(stderr, "cannot write %s\n", limits_out);
+        return 1;
+    }
     ratio_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
