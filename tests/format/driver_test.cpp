@@ -166,14 +166,20 @@ TEST(FormatDriver, PlainIntegersAsTheCLibraryWritesThem) {
                                        "%-8x|", "%0d", "%9u",  "%+u",   "% x",  "%hd",  "%hu",
                                        "%64d", "%-64d|", "%064d", "%065d", "%65u", "%064x"};
     std::vector<int> ints = {0, 1, -1, INT_MIN, INT_MAX, 0x7FFF, 0x8000, -0x8000, 65537};
-    for (int p = 10; p <= 1000000000; p *= 10) ints.insert(ints.end(), {p - 1, p, -p, 1 - p});
+    for (int p = 10;; p *= 10) {
+        ints.insert(ints.end(), {p - 1, p, -p, 1 - p});
+        if (p > INT_MAX / 10) break;
+    }
     for (const char *format : int_formats)
         for (const int v : ints) EXPECT_TRUE(formats_like_c(format, v));
 
     const char *const long_long_formats[] = {"%lld", "%llu", "%llx", "%20lld", "%-21lld|",
                                              "%022lld", "%+lld", "%016llX"};
     std::vector<long long> longs = {0, 1, -1, LLONG_MIN, LLONG_MAX};
-    for (long long p = 10; p <= 1000000000000000000; p *= 10) longs.insert(longs.end(), {p - 1, p, -p});
+    for (long long p = 10;; p *= 10) {
+        longs.insert(longs.end(), {p - 1, p, -p});
+        if (p > LLONG_MAX / 10) break;
+    }
     for (const char *format : long_long_formats)
         for (const long long v : longs) EXPECT_TRUE(formats_like_c(format, v));
 
