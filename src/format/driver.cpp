@@ -217,7 +217,8 @@ template <class Word>
 }
 
 template <class Word>
-[[gnu::always_inline]] inline bool write_integer(output &out, const format_spec &fields, Word value, zq_wchar *buffer_end) {
+[[gnu::always_inline]] inline bool write_integer(output &out, const format_spec &fields, Word value,
+                                                 zq_wchar *buffer_end) {
     if (write_short_integer(out, fields, value)) return true;
     zq_wchar *text;
     if constexpr (sizeof(Word) > 4)
@@ -249,10 +250,10 @@ bool integer_directive(output &out, argument_list &args, const format_spec &fiel
         return write_integer(out, fields, static_cast<std::uint32_t>(address), buffer_end);
     }
     case size_class::size_long_long:
-        return write_integer(
-            out, fields,
-            static_cast<std::uint64_t>(integer_argument<long long, unsigned long long>(args, is_signed)),
-            buffer_end);
+        return write_integer(out, fields,
+                             static_cast<std::uint64_t>(
+                                 integer_argument<long long, unsigned long long>(args, is_signed)),
+                             buffer_end);
     case size_class::size_long: {
         const auto value = integer_argument<long, unsigned long>(args, is_signed);
         if constexpr (sizeof(long) > 4)
@@ -268,17 +269,25 @@ bool integer_directive(output &out, argument_list &args, const format_spec &fiel
         return write_integer(out, fields, word, buffer_end);
     }
     default:
-        return write_integer(out, fields,
-                             static_cast<std::uint32_t>(integer_argument<int, unsigned>(args, is_signed)),
-                             buffer_end);
+        return write_integer(
+            out, fields,
+            static_cast<std::uint32_t>(integer_argument<int, unsigned>(args, is_signed)),
+            buffer_end);
     }
 }
 
 // "%d", "%i", "%u", "%x" and "%X", the commonest directives: their record is
 // the parser's constant one, so that what depends on it folds away.
-template <zq_wchar Conversion> void plain_integer(output &out, argument_list &args, zq_wchar *buffer_end) {
-    constexpr format_spec fields{justify_mode::justify_right, sign_mode::sign_minus_only, 0, 0,
-                                 size_class::size_none, Conversion, 0, 1};
+template <zq_wchar Conversion>
+void plain_integer(output &out, argument_list &args, zq_wchar *buffer_end) {
+    constexpr format_spec fields{justify_mode::justify_right,
+                                 sign_mode::sign_minus_only,
+                                 0,
+                                 0,
+                                 size_class::size_none,
+                                 Conversion,
+                                 0,
+                                 1};
     constexpr bool is_signed = Conversion == u'd' || Conversion == u'i';
     write_integer(out, fields, integer_argument<int, unsigned>(args, is_signed), buffer_end);
 }
@@ -305,8 +314,7 @@ bool convert(output &out, const format_spec &fields, argument_list &args, zq_wch
     case u'o':
     case u'u':
     case u'x':
-    case u'X':
-        return integer_directive(out, args, fields, buffer_end);
+    case u'X': return integer_directive(out, args, fields, buffer_end);
     case u'e':
     case u'E':
     case u'f':

@@ -54,7 +54,8 @@ inline constexpr auto powers_of_ten = [] {
 // floor(b * log10(2)) digits or one more; 1233 / 4096 is log10(2) from
 // below, close enough for every b up to 64. Setting the lowest bit counts 0
 // as 1 and moves no other value across a power of ten, which is even.
-template <class Word> int decimal_count(Word value) {
+template <class Word>
+int decimal_count(Word value) {
     value |= 1;
     const auto bits = static_cast<int>(std::bit_width(value));
     const int guess = (bits * 1233) >> 12;
@@ -62,12 +63,14 @@ template <class Word> int decimal_count(Word value) {
 }
 
 // Hexadecimal digits of value, 1 for 0.
-template <class Word> int hex_count(Word value) {
+template <class Word>
+int hex_count(Word value) {
     return (static_cast<int>(std::bit_width(value | 1)) + 3) / 4;
 }
 
 // The decimal digits of value, the last one just before end.
-template <class Word> void put_decimal(zq_wchar *end, Word value) {
+template <class Word>
+void put_decimal(zq_wchar *end, Word value) {
     for (; value >= 100; value /= 100) {
         end -= 2;
         std::memcpy(end, pairs.units + 2 * (value % 100), 2 * sizeof(zq_wchar));
@@ -81,7 +84,8 @@ template <class Word> void put_decimal(zq_wchar *end, Word value) {
 }
 
 // The hexadecimal digits of value, the last one just before end.
-template <class Word> void put_hex(zq_wchar *end, Word value, const char16_t *set) {
+template <class Word>
+void put_hex(zq_wchar *end, Word value, const char16_t *set) {
     do {
         *--end = set[value & 15];
         value >>= 4;

@@ -13,8 +13,14 @@ namespace zq {
 // goes to the parser.
 inline const zq_wchar *quick_directive(const zq_wchar *p, format_spec &fields) {
     if (*p == u'%') {
-        fields = {justify_mode::justify_right, sign_mode::sign_minus_only, 0, 0,
-                  size_class::size_none, u'%', 0, 0};
+        fields = {justify_mode::justify_right,
+                  sign_mode::sign_minus_only,
+                  0,
+                  0,
+                  size_class::size_none,
+                  u'%',
+                  0,
+                  0};
         return p + 1;
     }
     justify_mode justification = justify_mode::justify_right;

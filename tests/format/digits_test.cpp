@@ -12,7 +12,8 @@ namespace {
 
 // The digit counts the driver sizes a field by, at every power of ten and
 // of two and beside each, in both widths, against counting by division.
-template <typename Word> void check_digit_counts() {
+template <typename Word>
+void check_digit_counts() {
     const auto by_division = [](Word v, Word radix) {
         int n = 1;
         for (; v >= radix; v /= radix) n++;

@@ -153,7 +153,8 @@ TEST(FormatDriver, StarValuesInOrder) {
 // Integers with no precision and no '#' are written straight into the
 // destination when their field fits, else through the converter; both must
 // give the C library's text for these forms, at every capacity.
-template <typename T> testing::AssertionResult formats_like_c(const char *format, T value) {
+template <typename T>
+testing::AssertionResult formats_like_c(const char *format, T value) {
     char want[128];
     std::snprintf(want, sizeof want, format, value);
     const std::u16string wide_format(format, format + std::strlen(format));
@@ -161,10 +162,10 @@ template <typename T> testing::AssertionResult formats_like_c(const char *format
 }
 
 TEST(FormatDriver, PlainIntegersAsTheCLibraryWritesThem) {
-    const char *const int_formats[] = {"%d",   "%i",   "%u",   "%x",    "%X",   "%5d",  "%-5d|",
-                                       "%05d", "%+d",  "% d",  "%+05d", "% 5d", "%08x", "%8X",
-                                       "%-8x|", "%0d", "%9u",  "%+u",   "% x",  "%hd",  "%hu",
-                                       "%64d", "%-64d|", "%064d", "%065d", "%65u", "%064x"};
+    const char *const int_formats[] = {"%d",    "%i",     "%u",    "%x",    "%X",   "%5d",  "%-5d|",
+                                       "%05d",  "%+d",    "% d",   "%+05d", "% 5d", "%08x", "%8X",
+                                       "%-8x|", "%0d",    "%9u",   "%+u",   "% x",  "%hd",  "%hu",
+                                       "%64d",  "%-64d|", "%064d", "%065d", "%65u", "%064x"};
     std::vector<int> ints = {0, 1, -1, INT_MIN, INT_MAX, 0x7FFF, 0x8000, -0x8000, 65537};
     for (int p = 10;; p *= 10) {
         ints.insert(ints.end(), {p - 1, p, -p, 1 - p});
@@ -173,8 +174,8 @@ TEST(FormatDriver, PlainIntegersAsTheCLibraryWritesThem) {
     for (const char *format : int_formats)
         for (const int v : ints) EXPECT_TRUE(formats_like_c(format, v));
 
-    const char *const long_long_formats[] = {"%lld", "%llu", "%llx", "%20lld", "%-21lld|",
-                                             "%022lld", "%+lld", "%016llX"};
+    const char *const long_long_formats[] = {"%lld",     "%llu",    "%llx",  "%20lld",
+                                             "%-21lld|", "%022lld", "%+lld", "%016llX"};
     std::vector<long long> longs = {0, 1, -1, LLONG_MIN, LLONG_MAX};
     for (long long p = 10;; p *= 10) {
         longs.insert(longs.end(), {p - 1, p, -p});
@@ -337,8 +338,8 @@ class FormatTotalLimit : public testing::Test {
   private:
     template <std::size_t... I, typename... Tail>
     int print(const std::u16string &format, std::index_sequence<I...>, Tail... tail_args) {
-        return zq_swprintf(area_.dst(), 10, format.c_str(), (static_cast<void>(I), text_.c_str())...,
-                           tail_args...);
+        return zq_swprintf(area_.dst(), 10, format.c_str(),
+                           (static_cast<void>(I), text_.c_str())..., tail_args...);
     }
 };
 

@@ -36,7 +36,8 @@ TEST(QuickDirective, GivesTheParsersRecord) {
         if (!end) return;
         taken++;
         format_spec parsed{};
-        const auto r = grammar::parse_directive(directive.c_str(), [] { return 7; }, parsed);
+        const auto r = grammar::parse_directive(
+            directive.c_str(), [] { return 7; }, parsed);
         ASSERT_EQ(r.judged, grammar::verdict::valid) << printable(directive);
         EXPECT_EQ(end, r.end) << printable(directive);
         EXPECT_TRUE(same(quick, parsed)) << printable(directive);

@@ -233,7 +233,8 @@ TEST(FormatTextPieces, WidenEveryCountAndOffset) {
             zq::widen_bytes(out + 1, bytes + offset, n);
             ASSERT_EQ(out[0], 0xBEEF);
             for (std::size_t i = 0; i < n; i++)
-                ASSERT_EQ(out[1 + i], static_cast<unsigned char>(bytes[offset + i])) << n << " " << i;
+                ASSERT_EQ(out[1 + i], static_cast<unsigned char>(bytes[offset + i]))
+                    << n << " " << i;
             for (std::size_t i = n + 1; i < 48; i++) ASSERT_EQ(out[i], 0xBEEF) << n;
         }
     }
