@@ -67,7 +67,7 @@ PARSING = ("wcstol", "wtoi", "iswdigit", "iswalpha", "iswspace", "iswupper", "to
 # An iteration of zq_wcstok's rows splits a whole line.
 YLABEL = {"wcstok": "ns to split the line"}
 
-PLACED = re.compile(r"^(odd|s\d+)$")
+PLACED = re.compile(r"^(odd|s\d+|both\d+)$")
 
 
 def ns(run):
