@@ -172,7 +172,6 @@ def plot_lengths(times, limits, outdir):
             ax.set_xlabel("length (units)")
             ax.set_ylabel(YLABEL.get(family, "ns per call"))
             ax.grid(True, which="major", linewidth=0.5, alpha=0.5)
-            ax.grid(True, which="minor", linewidth=0.3, alpha=0.25)
         axes[0][0].legend(loc="upper left", frameon=False)
         written.append(save(fig, outdir, f"{family}.svg"))
     return written
@@ -213,7 +212,7 @@ def plot_bars(times, families, title, outdir, name):
     ax.set_xlim(right=top * 2.2)
     ax.set_xlabel("ns per call (log scale)")
     ax.set_title(title)
-    ax.grid(True, axis="x", which="both", linewidth=0.3, alpha=0.4)
+    ax.grid(True, axis="x", which="major", linewidth=0.4, alpha=0.5)
     ax.legend(loc="lower right", frameon=True, framealpha=0.9)
     return [save(fig, outdir, name)]
 
