@@ -237,11 +237,13 @@ package)
             want_files="usr/include/libwchar.h $ma/cmake/libwchar/LibwcharBundle.cmake
                 $ma/cmake/libwchar/libwcharConfig.cmake $ma/cmake/libwchar/libwcharConfigVersion.cmake
                 $ma/cmake/libwchar/libwcharTargets-CONFIG.cmake $ma/cmake/libwchar/libwcharTargets.cmake
-                $ma/libwchar.so $ma/pkgconfig/libwchar.pc $(doc libwchar-dev)"
+                $ma/libwchar.so $ma/pkgconfig/libwchar.pc $(doc libwchar-dev)
+                usr/share/man/man7/libwchar.7.gz $(sed -n \
+                's|^ZQ_API[^(]*[ *]\(zq_[a-z]*\)(.*|usr/share/man/man3/\1.3.gz|p' "$source/include/libwchar.h")"
             ;;
         zq-printf)
             want_depends="libwchar1 libc6 libstdc++6 libgcc-s1"
-            want_files="usr/bin/zq-printf $(doc zq-printf)"
+            want_files="usr/bin/zq-printf usr/share/man/man1/zq-printf.1.gz $(doc zq-printf)"
             ;;
         esac
         for name in $want_depends; do
