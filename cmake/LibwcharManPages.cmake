@@ -32,7 +32,3 @@ if(TARGET libwchar_zq_printf)
   install(DIRECTORY ${LIBWCHAR_MAN_DIR}/man1 DESTINATION ${CMAKE_INSTALL_MANDIR} COMPONENT tool)
 endif()
 
-# A Debian package carries its manual pages compressed; cpack's DEB generator
-# packs what is installed as it stands, so its staged pages are compressed
-# first (debhelper compresses them itself).
-list(APPEND CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/LibwcharManPagesPack.cmake)
