@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 
 // One block of the Markdown text.
 struct Block {
-    enum Kind { heading, subheading, paragraph, bullets, numbered, table, code } kind;
+    enum Kind { subheading, paragraph, bullets, numbered, table, code } kind;
     std::vector<std::string> items; // paragraph: one; lists: the items; table: the rows
     std::string info;               // code: the fence's info string ("c example")
     bool indented = false;          // a paragraph or table inside a list item
@@ -314,7 +314,6 @@ struct Page {
 
     void block(const Block &b) {
         switch (b.kind) {
-        case Block::heading: heading(b.items[0]); break;
         case Block::subheading: subheading(b.items[0]); break;
         case Block::paragraph:
             if (b.indented)
