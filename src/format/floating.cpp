@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: MIT
 // The e, E, f, F, g and G conversions: 32 digits from the decimal engine,
 // rounded to the precision, laid out as narrow text and widened into the
-// conversion buffer.
+// conversion buffer. Most directives need at most 17 of the digits; they are
+// rounded as integers and laid out at once (the short path), the engine's
+// records kept for the rest.
 #include "format/floating.hpp"
 
 #include <cstring>
 
-#include "decimal/decimal.hpp"
+#include "decimal/engine.hpp"
 #include "string/scan.hpp"
 
 namespace zq {
 namespace {
 
-constexpr int max_precision = 509;
-constexpr int max_text = 511;
+constexpr int max_precision = directive_limit;
+// The text ends at the conversion buffer's 511th unit.
+constexpr int max_text = conversion_buffer_units - 1;
+static_assert(max_text == max_precision + 2, "\"%.509f\" of 1.0, \"1.\" and 509 zeros, fits");
 
 struct layout {
     char *out;
@@ -106,11 +110,154 @@ int put_fixed(decimal_record *record, int p, bool point, char sign, char *end) {
     return length;
 }
 
+// The short path. Its text is built from the left in a narrow line, then
+// widened into place.
+struct line {
+    char *out;
+
+    void put(char c) { *out++ = c; }
+    void put_zeros(int count) {
+        for (int i = 0; i < count; i++) put('0');
+    }
+    void put_text(const char *text, int count) {
+        std::memcpy(out, text, static_cast<size_t>(count));
+        out += count;
+    }
+    // Exactly count digits of value (below 10^count), zeros in front.
+    void put_number(std::uint64_t value, int count) {
+        constexpr std::uint64_t limb = 100000000;
+        char *const end = out + count;
+        auto *place = reinterpret_cast<std::uint8_t *>(end);
+        for (; count > 8; count -= 8, place -= 8) {
+            decimal_detail::put_limb(place - 8, static_cast<std::uint32_t>(value % limb), '0');
+            value /= limb;
+        }
+        std::uint8_t last[8];
+        decimal_detail::put_limb(last, static_cast<std::uint32_t>(value), '0');
+        std::memcpy(place - count, last + 8 - count, static_cast<size_t>(count));
+        out = end;
+    }
+    void put_exponent(char letter, int x) {
+        const int magnitude = x < 0 ? -x : x;
+        put(letter);
+        put(x < 0 ? '-' : '+');
+        if (magnitude >= 100) put(static_cast<char>('0' + magnitude / 100));
+        put(static_cast<char>('0' + magnitude / 10 % 10));
+        put(static_cast<char>('0' + magnitude % 10));
+    }
+};
+
+// The number of digits of n, at least 1.
+int digit_count(std::uint64_t n) {
+    int count = 1;
+    while (count < 20 && n >= powers_of_ten.value[count]) count++;
+    return count;
+}
+
+// The fixed style's precisions that the short path takes: its line holds
+// the sign, 18 integer digits, the point and these.
+constexpr int short_fixed_precision = 100;
+constexpr int short_line = 1 + 18 + 1 + short_fixed_precision;
+
+// The digits rounded to keep significant ones, with the exponent of the
+// first; a carry into a new digit keeps the count and raises the exponent.
+struct kept_digits {
+    std::uint64_t value;
+    int exponent;
+};
+
+kept_digits round_to(const digit_pair &digits, int keep) {
+    const std::uint64_t value = rounded_digits(digits, keep);
+    if (value == powers_of_ten.value[keep]) return {powers_of_ten.value[keep - 1], digits.exponent + 1};
+    return {value, digits.exponent};
+}
+
 } // namespace
 
-zq_wchar *format_floating(double value, zq_wchar *buffer_end, format_spec fields) {
+zq_wchar *floating_detail::format_short(double value, zq_wchar *buffer_end,
+                                        const format_spec &fields) {
+    const int precision = fields.precision;
+    const zq_wchar conversion = fields.conversion;
+    const bool exponential = conversion == u'e' || conversion == u'E';
+    const bool fixed = conversion == u'f' || conversion == u'F';
+    if (exponential ? precision >= rounded_digits_max
+                    : fixed ? precision > short_fixed_precision
+                            : precision < 1 || precision > rounded_digits_max)
+        return nullptr;
+    digit_pair digits;
+    if (!digit_pair_of(value, &digits)) return nullptr;
+
+    char text[short_line];
+    line out{text};
+    if (digits.sign)
+        out.put('-');
+    else if (fields.sign_option == sign_mode::sign_plus)
+        out.put('+');
+    else if (fields.sign_option == sign_mode::sign_space)
+        out.put(' ');
+    const bool alternate = fields.alternate_form != 0;
+
+    if (fixed) {
+        // The value times 10^precision, rounded to an integer.
+        const int keep = digits.exponent + 1 + precision;
+        if (keep > rounded_digits_max) return nullptr;
+        const std::uint64_t scaled = keep < 0 ? 0 : rounded_digits(digits, keep);
+        std::uint64_t integer = 0, fraction = scaled;
+        if (precision < 20) {
+            integer = scaled / powers_of_ten.value[precision];
+            fraction = scaled % powers_of_ten.value[precision];
+        }
+        out.put_number(integer, digit_count(integer));
+        if (precision > 0 || alternate) out.put('.');
+        out.put_number(fraction, precision);
+    } else if (exponential) {
+        const kept_digits kept = round_to(digits, precision + 1);
+        char places[rounded_digits_max];
+        line{places}.put_number(kept.value, precision + 1);
+        out.put(places[0]);
+        if (precision > 0 || alternate) out.put('.');
+        out.put_text(places + 1, precision);
+        out.put_exponent(static_cast<char>(conversion), kept.exponent);
+    } else {
+        kept_digits kept = round_to(digits, precision);
+        int n = precision;
+        if (!alternate)
+            for (; n > 1 && kept.value % 10 == 0; n--) kept.value /= 10;
+        // Places past the n digits read as zeros.
+        char places[rounded_digits_max + 8];
+        std::memset(places, '0', sizeof places);
+        line{places}.put_number(kept.value, n);
+        const int x = kept.exponent;
+        if (x < -4 || x >= precision) {
+            const int p = alternate ? precision - 1 : n - 1;
+            out.put(places[0]);
+            if (p > 0 || alternate) out.put('.');
+            out.put_text(places + 1, p);
+            out.put_exponent(conversion == u'G' ? 'E' : 'e', x);
+        } else {
+            const int p = alternate ? precision - 1 - x : (n - 1 - x > 0 ? n - 1 - x : 0);
+            if (x >= 0) {
+                out.put_text(places, x + 1);
+                if (p > 0 || alternate) out.put('.');
+                out.put_text(places + x + 1, p);
+            } else {
+                out.put('0');
+                if (p > 0 || alternate) out.put('.');
+                out.put_zeros(-x - 1);
+                out.put_text(places, p + x + 1);
+            }
+        }
+    }
+
+    const auto length = static_cast<size_t>(out.out - text);
+    zq_wchar *first = buffer_end - 1 - length;
+    for (size_t i = 0; i < length; i++) first[i] = static_cast<unsigned char>(text[i]);
+    return first;
+}
+
+zq_wchar *floating_detail::format_by_engine(double value, zq_wchar *buffer_end,
+                                            const format_spec &fields) {
     int p = fields.precision;
-    if (p > max_precision) return nullptr;
 
     decimal_record record;
     const value_class kind = decimal_of(value, &record);
@@ -147,11 +294,16 @@ zq_wchar *format_floating(double value, zq_wchar *buffer_end, format_spec fields
     }
     if (!length) return nullptr;
 
-    const char *text = end - length;
-    const size_t units = std::strlen(text);
-    zq_wchar *first = buffer_end - 1 - units;
-    zq_mbstowcs(first, text, units);
+    zq_wchar *first = buffer_end - 1 - length;
+    zq_mbstowcs(first, end - length, static_cast<size_t>(length));
     return first;
+}
+
+
+zq_wchar *format_floating(double value, zq_wchar *buffer_end, format_spec fields) {
+    if (fields.precision > max_precision) return nullptr;
+    if (zq_wchar *first = floating_detail::format_short(value, buffer_end, fields)) return first;
+    return floating_detail::format_by_engine(value, buffer_end, fields);
 }
 
 } // namespace zq
