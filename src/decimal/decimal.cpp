@@ -143,28 +143,27 @@ bool digit_pair_of(double number, digit_pair *result) {
     p4 %= base;
 
     // The 32 digits from the first that is not 0, and the places dropped.
+    // Both readings are formed and one chosen, as the first place is 0 for
+    // about half of all doubles.
     const bool leading_zero = p5 < base / 10;
-    std::uint64_t high, low, dropped, half;
-    if (leading_zero) {
-        high = p5 * (base * 10) + p4 * 10 + p3 / (base / 10);
-        low = p3 % (base / 10) * (base * 10) + p2 * 10 + p1 / (base / 10);
-        dropped = p1 % (base / 10);
-        half = base / 20;
-    } else {
-        high = p5 * base + p4;
-        low = p3 * base + p2;
-        dropped = p1;
-        half = base / 2;
-    }
+    const std::uint64_t high = leading_zero ? p5 * (base * 10) + p4 * 10 + p3 / (base / 10)
+                                            : p5 * base + p4;
+    std::uint64_t low = leading_zero ? p3 % (base / 10) * (base * 10) + p2 * 10 + p1 / (base / 10)
+                                     : p3 * base + p2;
+    const std::uint64_t dropped = leading_zero ? p1 % (base / 10) : p1;
+    const std::uint64_t half = leading_zero ? base / 20 : base / 2;
+    low += (dropped > half) | ((dropped == half) & ((p0 != 0) | (low % 2 != 0)));
     constexpr std::uint64_t limit = powers_of_ten.value[16];
-    if (dropped > half || (dropped == half && (p0 != 0 || low % 2 != 0))) {
-        if (++low == limit) {
-            low = 0;
-            if (++high == limit) return false;
-        }
+    if (low == limit) {
+        // A carry out of the last 16 digits, rare enough to be left to the
+        // engine when it reaches a new first digit.
+        if (high + 1 == limit) return false;
+        result->high = high + 1;
+        result->low = 0;
+    } else {
+        result->high = high;
+        result->low = low;
     }
-    result->high = high;
-    result->low = low;
     result->exponent =
         static_cast<std::int16_t>(factors.count - 1 + factors.scale->exponent + !leading_zero);
     return true;
@@ -185,7 +184,7 @@ std::uint64_t rounded_digits(const digit_pair &digits, int keep) {
         rest = false;
     }
     const std::uint64_t half = scale / 2;
-    return kept + (dropped > half || (dropped == half && (rest || kept % 2 != 0)));
+    return kept + ((dropped > half) | ((dropped == half) & (rest | (kept % 2 != 0))));
 }
 
 void __num2dec(const decimal_request *request, double number, decimal_record *result) {

@@ -6,6 +6,7 @@
 // records kept for the rest.
 #include "format/floating.hpp"
 
+#include <bit>
 #include <cstring>
 
 #include "decimal/engine.hpp"
@@ -110,54 +111,83 @@ int put_fixed(decimal_record *record, int p, bool point, char sign, char *end) {
     return length;
 }
 
-// The short path. Its text is built from the left in a narrow line, then
-// widened into place.
+// The short path. Its length is known before it is written, so the text
+// goes straight into its place in the conversion buffer, left to right.
 struct line {
-    char *out;
+    zq_wchar *out;
 
-    void put(char c) { *out++ = c; }
+    void put(char c) { *out++ = static_cast<unsigned char>(c); }
     void put_zeros(int count) {
         for (int i = 0; i < count; i++) put('0');
     }
-    void put_text(const char *text, int count) {
-        std::memcpy(out, text, static_cast<size_t>(count));
+    // The first count of a limb's eight digits.
+    void put_limb(std::uint32_t limb, int count) {
+        const std::uint64_t chars = decimal_detail::limb_digits(limb, '0');
+        for (int i = 0; i < count; i++) out[i] = static_cast<zq_wchar>(chars >> (8 * i) & 0xff);
         out += count;
     }
     // Exactly count digits of value (below 10^count), zeros in front.
     void put_number(std::uint64_t value, int count) {
         constexpr std::uint64_t limb = 100000000;
-        char *const end = out + count;
-        auto *place = reinterpret_cast<std::uint8_t *>(end);
-        for (; count > 8; count -= 8, place -= 8) {
-            decimal_detail::put_limb(place - 8, static_cast<std::uint32_t>(value % limb), '0');
-            value /= limb;
+        if (count > 24) {
+            put_zeros(count - 24);
+            count = 24;
         }
-        std::uint8_t last[8];
-        decimal_detail::put_limb(last, static_cast<std::uint32_t>(value), '0');
-        std::memcpy(place - count, last + 8 - count, static_cast<size_t>(count));
-        out = end;
+        const auto low = static_cast<std::uint32_t>(value % limb);
+        if (count <= 8) {
+            put_limb(static_cast<std::uint32_t>(low * powers_of_ten.value[8 - count]), count);
+            return;
+        }
+        const auto middle = static_cast<std::uint32_t>(value / limb % limb);
+        if (count <= 16) {
+            put_limb(static_cast<std::uint32_t>(middle * powers_of_ten.value[16 - count]),
+                     count - 8);
+        } else {
+            const auto top = static_cast<std::uint32_t>(value / limb / limb);
+            put_limb(static_cast<std::uint32_t>(top * powers_of_ten.value[24 - count]), count - 16);
+            put_limb(middle, 8);
+        }
+        put_limb(low, 8);
     }
+    // The first of count digits, a point when there is one, the others.
+    void put_mantissa(std::uint64_t value, int count, bool point) {
+        zq_wchar *const first = out;
+        out++;
+        put_number(value, count);
+        first[0] = first[1];
+        if (point)
+            first[1] = u'.';
+        else
+            out--;
+    }
+    // The hundreds are written always and kept only when not 0.
     void put_exponent(char letter, int x) {
         const int magnitude = x < 0 ? -x : x;
+        const bool hundreds = magnitude >= 100;
         put(letter);
         put(x < 0 ? '-' : '+');
-        if (magnitude >= 100) put(static_cast<char>('0' + magnitude / 100));
-        put(static_cast<char>('0' + magnitude / 10 % 10));
-        put(static_cast<char>('0' + magnitude % 10));
+        out[0] = static_cast<zq_wchar>('0' + magnitude / 100);
+        out += hundreds;
+        out[0] = static_cast<zq_wchar>('0' + magnitude / 10 % 10);
+        out[1] = static_cast<zq_wchar>('0' + magnitude % 10);
+        out += 2;
     }
 };
 
 // The number of digits of n, at least 1.
 int digit_count(std::uint64_t n) {
-    int count = 1;
-    while (count < 20 && n >= powers_of_ten.value[count]) count++;
-    return count;
+    const int guess = static_cast<int>(std::bit_width(n)) * 1233 >> 12; // bits times log10(2)
+    const int count = guess + (n >= powers_of_ten.value[guess]);
+    return count ? count : 1;
 }
 
-// The fixed style's precisions that the short path takes: its line holds
-// the sign, 18 integer digits, the point and these.
+// The letter, the exponent's sign and two or three digits.
+int exponent_length(int x) {
+    return 4 + (x <= -100) + (x >= 100);
+}
+
+// The fixed style's precisions that the short path takes.
 constexpr int short_fixed_precision = 100;
-constexpr int short_line = 1 + 18 + 1 + short_fixed_precision;
 
 // The digits rounded to keep significant ones, with the exponent of the
 // first; a carry into a new digit keeps the count and raises the exponent.
@@ -187,15 +217,21 @@ zq_wchar *floating_detail::format_short(double value, zq_wchar *buffer_end,
     digit_pair digits;
     if (!digit_pair_of(value, &digits)) return nullptr;
 
-    char text[short_line];
-    line out{text};
-    if (digits.sign)
-        out.put('-');
-    else if (fields.sign_option == sign_mode::sign_plus)
-        out.put('+');
-    else if (fields.sign_option == sign_mode::sign_space)
-        out.put(' ');
+    const char option = fields.sign_option == sign_mode::sign_plus    ? '+'
+                        : fields.sign_option == sign_mode::sign_space ? ' '
+                                                                      : 0;
+    const char sign = digits.sign ? '-' : option;
     const bool alternate = fields.alternate_form != 0;
+    const int sign_length = sign != 0;
+    // Given the text's length, its first unit; the sign is written always
+    // and kept only when there is one.
+    line out{};
+    const auto start = [&](int length) {
+        zq_wchar *const first = buffer_end - 1 - length;
+        first[0] = static_cast<unsigned char>(sign);
+        out.out = first + sign_length;
+        return first;
+    };
 
     if (fixed) {
         // The value times 10^precision, rounded to an integer.
@@ -207,51 +243,62 @@ zq_wchar *floating_detail::format_short(double value, zq_wchar *buffer_end,
             integer = scaled / powers_of_ten.value[precision];
             fraction = scaled % powers_of_ten.value[precision];
         }
-        out.put_number(integer, digit_count(integer));
-        if (precision > 0 || alternate) out.put('.');
+        const int integer_digits = digit_count(integer);
+        const bool point = precision > 0 || alternate;
+        zq_wchar *const first = start(sign_length + integer_digits + point + precision);
+        out.put_number(integer, integer_digits);
+        if (point) out.put('.');
         out.put_number(fraction, precision);
-    } else if (exponential) {
+        return first;
+    }
+    if (exponential) {
         const kept_digits kept = round_to(digits, precision + 1);
-        char places[rounded_digits_max];
-        line{places}.put_number(kept.value, precision + 1);
-        out.put(places[0]);
-        if (precision > 0 || alternate) out.put('.');
-        out.put_text(places + 1, precision);
+        const bool point = precision > 0 || alternate;
+        zq_wchar *const first =
+            start(sign_length + 1 + point + precision + exponent_length(kept.exponent));
+        out.put_mantissa(kept.value, precision + 1, point);
         out.put_exponent(static_cast<char>(conversion), kept.exponent);
-    } else {
-        kept_digits kept = round_to(digits, precision);
-        int n = precision;
-        if (!alternate)
-            for (; n > 1 && kept.value % 10 == 0; n--) kept.value /= 10;
-        // Places past the n digits read as zeros.
-        char places[rounded_digits_max + 8];
-        std::memset(places, '0', sizeof places);
-        line{places}.put_number(kept.value, n);
-        const int x = kept.exponent;
-        if (x < -4 || x >= precision) {
-            const int p = alternate ? precision - 1 : n - 1;
-            out.put(places[0]);
-            if (p > 0 || alternate) out.put('.');
-            out.put_text(places + 1, p);
-            out.put_exponent(conversion == u'G' ? 'E' : 'e', x);
-        } else {
-            const int p = alternate ? precision - 1 - x : (n - 1 - x > 0 ? n - 1 - x : 0);
-            if (x >= 0) {
-                out.put_text(places, x + 1);
-                if (p > 0 || alternate) out.put('.');
-                out.put_text(places + x + 1, p);
-            } else {
-                out.put('0');
-                if (p > 0 || alternate) out.put('.');
-                out.put_zeros(-x - 1);
-                out.put_text(places, p + x + 1);
-            }
-        }
+        return first;
     }
 
-    const auto length = static_cast<size_t>(out.out - text);
-    zq_wchar *first = buffer_end - 1 - length;
-    for (size_t i = 0; i < length; i++) first[i] = static_cast<unsigned char>(text[i]);
+    kept_digits kept = round_to(digits, precision);
+    int n = precision;
+    if (!alternate)
+        for (; n > 1 && kept.value % 10 == 0; n--) kept.value /= 10;
+    const int x = kept.exponent;
+    if (x < -4 || x >= precision) {
+        // n digits, as many as p + 1 with '#' or without.
+        const bool point = n > 1 || alternate;
+        zq_wchar *const first = start(sign_length + n + point + exponent_length(x));
+        out.put_mantissa(kept.value, n, point);
+        out.put_exponent(conversion == u'G' ? 'E' : 'e', x);
+        return first;
+    }
+    if (x < 0) {
+        zq_wchar *const first = start(sign_length + 2 + (-x - 1) + n);
+        out.put('0');
+        out.put('.');
+        out.put_zeros(-x - 1);
+        out.put_number(kept.value, n);
+        return first;
+    }
+    if (n <= x + 1) {
+        // A whole number; with '#' the point and its zeros up to the
+        // precision follow.
+        zq_wchar *const first =
+            start(sign_length + x + 1 + (alternate ? 1 + precision - 1 - x : 0));
+        out.put_number(kept.value * powers_of_ten.value[x + 1 - n], x + 1);
+        if (alternate) {
+            out.put('.');
+            out.put_zeros(precision - 1 - x);
+        }
+        return first;
+    }
+    zq_wchar *const first = start(sign_length + n + 1);
+    const std::uint64_t scale = powers_of_ten.value[n - 1 - x];
+    out.put_number(kept.value / scale, x + 1);
+    out.put('.');
+    out.put_number(kept.value % scale, n - 1 - x);
     return first;
 }
 
