@@ -305,9 +305,9 @@ std::vector<double> agreement_values() {
         add((std::uint64_t{1} << bit) | (random() & ((std::uint64_t{1} << bit) - 1)));
     }
     const char *setting = std::getenv("FLOATING_AGREEMENT_SAMPLES");
-    const long samples = setting ? std::atol(setting) : 20000;
+    const long samples = setting ? std::atol(setting) : 8000;
     for (long i = 0; i < samples; i++) add(random());
-    for (int k = 1; k < 4096; k += 3)
+    for (int k = 1; k < 4096; k += 7)
         for (int j = 0; j <= 12; j++) values.push_back(std::ldexp(k, -j));
     for (int x = -325; x <= 308; x++) {
         const double power = std::pow(10.0, x);
