@@ -152,7 +152,8 @@ bool digit_pair_of(double number, digit_pair *result) {
                                      : p3 * base + p2;
     const std::uint64_t dropped = leading_zero ? p1 % (base / 10) : p1;
     const std::uint64_t half = leading_zero ? base / 20 : base / 2;
-    low += (dropped > half) | ((dropped == half) & ((p0 != 0) | (low % 2 != 0)));
+    const bool up = (dropped > half) | ((dropped == half) & ((p0 != 0) | (low % 2 != 0)));
+    low += up;
     constexpr std::uint64_t limit = powers_of_ten.value[16];
     if (low == limit) {
         // A carry out of the last 16 digits, rare enough to be left to the
@@ -184,7 +185,8 @@ std::uint64_t rounded_digits(const digit_pair &digits, int keep) {
         rest = false;
     }
     const std::uint64_t half = scale / 2;
-    return kept + ((dropped > half) | ((dropped == half) & (rest | (kept % 2 != 0))));
+    const bool up = (dropped > half) | ((dropped == half) & (rest | (kept % 2 != 0)));
+    return kept + up;
 }
 
 void __num2dec(const decimal_request *request, double number, decimal_record *result) {
