@@ -19,6 +19,8 @@
 #include "guarded_area.hpp"
 #include "string/versions.hpp"
 
+using zq::test::guarded_area;
+
 namespace {
 
 // The exported names, then every version of the list, each a parameter of
