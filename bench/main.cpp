@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@ namespace {
 
 // The columns of the table: the peers, then the limit, then the exact
 // comparison beside the case-insensitive one.
-const char *const peers[] = {"glibc", "icu", "std"};
+const char *const peers[] = {"glibc", "icu", "fmt", "std"};
 const char *const exact[] = {"wcscmp", "wcsncmp"};
 
 class ratio_reporter : public benchmark::ConsoleReporter {
@@ -43,8 +44,8 @@ class ratio_reporter : public benchmark::ConsoleReporter {
         std::printf("\nRatios: zq time / peer time, medians (below 1.00: zq is faster); "
                     "limit: %s\n",
                     bench::limit_vectors());
-        std::printf("%-30s %10s %10s %7s %7s %7s %7s %7s\n", "workload", "zq ns", "glibc ns",
-                    "glibc", "icu", "std", "limit", "exact");
+        std::printf("%-30s %10s %10s %7s %7s %7s %7s %7s %7s\n", "workload", "zq ns", "glibc ns",
+                    "glibc", "icu", "fmt", "std", "limit", "exact");
         const auto &limits = bench::limits();
         for (const std::string &workload : bench::workloads()) {
             if (workload.rfind("limit/", 0) == 0 || !times_.count(workload)) continue;
@@ -103,11 +104,39 @@ class ratio_reporter : public benchmark::ConsoleReporter {
     std::map<std::string, std::map<std::string, double>> times_;
 };
 
+// Writes each workload's limit workload as one JSON object, for bench/plot.py,
+// which draws each row beside its limit.
+bool write_limits(const char *path) {
+    std::FILE *out = std::fopen(path, "w");
+    if (!out) return false;
+    std::fprintf(out, "{");
+    const char *separator = "\n";
+    for (const auto &[workload, limit] : bench::limits()) {
+        std::fprintf(out, "%s  \"%s\": \"limit/%s\"", separator, workload.c_str(), limit.c_str());
+        separator = ",\n";
+    }
+    std::fprintf(out, "\n}\n");
+    return std::fclose(out) == 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    // --limits_out=FILE: the map of workloads to their limits, for the plots.
+    const char *limits_out = nullptr;
+    for (int i = 1; i < argc; i++)
+        if (std::strncmp(argv[i], "--limits_out=", 13) == 0) {
+            limits_out = argv[i] + 13;
+            for (int j = i; j < argc; j++) argv[j] = argv[j + 1];
+            argc--;
+            break;
+        }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (limits_out && !write_limits(limits_out)) {
+        std::fprintf(stderr, "cannot write %s\n", limits_out);
+        return 1;
+    }
     ratio_reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

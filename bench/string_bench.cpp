@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The string and block functions at every length, against glibc's wide
-// functions and ICU on the same units: aligned, with the second pointer at
-// other offsets within its line, and from odd addresses.  Each workload puts
+// functions and ICU on the same units: aligned, both pointers at 2 mod 4,
+// with the second pointer at other offsets within its line, and from odd
+// addresses.  Each workload puts
 // what decides the result at the end, so every function walks the whole
 // text; counted functions run with the count at the length and at eight
 // times it.
@@ -326,6 +327,9 @@ void add_row(const row &r, Body body, const char *also, Other other) {
         for (size_t n : lengths) cases.push_back({n, {"", 0, 0, true}});
         for (size_t n : placed_lengths) {
             if (r.where == places::two) {
+                // Both pointers at 2 mod 4: a vector path that wants 4-byte
+                // alignment and falls back to the plain loop shows here.
+                cases.push_back({n, {"both2/", 2, 2, false}});
                 for (size_t s : skews) cases.push_back({n, {skewed(s), 0, s, false}});
                 cases.push_back({n, {"odd/", 0, 1, false}});
             }

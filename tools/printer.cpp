@@ -326,7 +326,9 @@ void printer::character_conversion(const directive &d, std::u16string text,
             format(text, stars, "");
         return;
     }
-    if (c > 0xFF && d.fields.argument_size != size_class::size_wide)
+    // The library's %c prints nothing for the byte 0, where printf(1) prints
+    // a NUL for an empty argument; its %lc prints the unit 0.
+    if ((c > 0xFF || c == 0) && d.fields.argument_size != size_class::size_wide)
         text = inserted(text, d.conversion_at - d.start, u"l");
     format(text, stars, static_cast<int>(c));
 }

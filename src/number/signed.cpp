@@ -11,27 +11,11 @@
 
 using namespace zq;
 
-// Base 10 read from the string itself, for the common text: white space, a
-// sign and one to nine digits, whose value is in range. It gives what the
-// scanner gives; any other text (no digit, ten digits or more) goes to the
-// scanner, which reads it from the start again.
-static bool short_decimal(const zq_wchar *s, zq_wchar **end, int32_t *value) {
-    const zq_wchar *p = s;
-    while (classes_of_unit(*p) & class_space) p++;
-    const bool negative = *p == '-';
-    if (*p == '+' || *p == '-') p++;
-    const zq_wchar *digits = p;
-    uint32_t v = 0;
-    for (; p - digits < 10 && static_cast<uint32_t>(*p - '0') < 10; p++) v = v * 10 + (*p - '0');
-    if (p == digits || p - digits == 10) return false;
-    if (end) *end = const_cast<zq_wchar *>(p);
-    *value = negative ? -static_cast<int32_t>(v) : static_cast<int32_t>(v);
-    return true;
-}
+namespace {
 
-static int32_t convert(const zq_wchar *s, zq_wchar **end, int32_t base) {
-    int32_t quick;
-    if (base == 10 && short_decimal(s, end, &quick)) return quick;
+// The whole conversion through the scanner. Kept out of line, so that the
+// short decimal path below saves no registers and sets up no frame.
+[[gnu::noinline]] int32_t scan(const zq_wchar *s, zq_wchar **end, int32_t base) {
     string_source source{s, 0};
     // The string may be longer than 2^31 units: no width, and a count as
     // wide as the string's.
@@ -50,10 +34,46 @@ static int32_t convert(const zq_wchar *s, zq_wchar **end, int32_t base) {
     return static_cast<int32_t>(negative ? 0u - v : v);
 }
 
+// The value of unit c as a decimal digit, or 10 or more when it is none.
+inline uint32_t decimal_digit(zq_wchar c) {
+    return static_cast<uint32_t>(c) - '0';
+}
+
+// Base 10, read from the string itself as the scanner reads it: white space,
+// a sign, then digits. Up to nine digits the value is in range and is
+// returned here, as is "no number"; ten digits or more go to the scanner,
+// which reads the text from the start again.
+[[gnu::always_inline]] inline int32_t decimal(const zq_wchar *s, zq_wchar **end) {
+    const zq_wchar *p = s;
+    uint32_t negative = 0;
+    if (decimal_digit(*p) >= 10) {
+        while (classes_of_unit(*p) & class_space) p++;
+        if (*p == '-' || *p == '+') negative = *p++ == '-';
+        if (decimal_digit(*p) >= 10) {
+            if (end) *end = const_cast<zq_wchar *>(s);
+            return 0;
+        }
+    }
+    uint32_t v = decimal_digit(*p);
+    int n = 1;
+#pragma GCC unroll 8
+    for (; n < 9; n++) {
+        const uint32_t d = decimal_digit(p[n]);
+        if (d >= 10) break;
+        v = v * 10 + d;
+    }
+    if (n == 9 && decimal_digit(p[9]) < 10) return scan(s, end, 10);
+    if (end) *end = const_cast<zq_wchar *>(p + n);
+    return static_cast<int32_t>(negative ? 0u - v : v);
+}
+
+} // namespace
+
 int32_t zq_wcstol(const zq_wchar *s, zq_wchar **end, int base) {
-    return convert(s, end, base);
+    if (base == 10) return decimal(s, end);
+    return scan(s, end, base);
 }
 
 int32_t zq_wtoi(const zq_wchar *s) {
-    return convert(s, nullptr, 10);
+    return decimal(s, nullptr);
 }

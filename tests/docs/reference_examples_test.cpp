@@ -26,6 +26,12 @@
 
 #include <libwchar.h>
 
+#include "guarded_units.hpp"
+#include "printable.hpp"
+
+using zq::test::guarded;
+using zq::test::printable;
+
 namespace {
 
 // The units of a string literal, all of them: a "\0" inside counts.
@@ -43,36 +49,18 @@ constexpr bool lp64 = sizeof(long) == 8 && sizeof(void *) == 8;
 static_assert(lp64 || (sizeof(long) == 4 && sizeof(void *) == 4), "neither LP64 nor ILP32");
 
 constexpr std::optional<std::u16string_view> nothing_stored;
-constexpr zq_wchar guard = 0xBEEF;
-
-std::string show(std::u16string_view units) {
-    std::string out = "\"";
-    for (char16_t u : units) {
-        if (u >= 32 && u < 127 && u != '"' && u != '\\') {
-            out += static_cast<char>(u);
-        } else {
-            char hex[12];
-            std::snprintf(hex, sizeof hex, "\\x%04X", static_cast<unsigned>(u));
-            out += hex;
-        }
-    }
-    return out + "\"";
-}
 
 // zq_swprintf into a roomy buffer: the output, its terminator, its count,
 // and nothing written past the terminator.
 template <class... Arguments>
 void expect_format(const zq_wchar *format, std::u16string_view want, Arguments... arguments) {
-    std::array<zq_wchar, 1024> buffer;
-    buffer.fill(guard);
-    const int result = zq_swprintf(buffer.data(), buffer.size(), format, arguments...);
+    guarded buffer({}, 1024);
+    const int result = zq_swprintf(buffer.dst(), buffer.size(), format, arguments...);
     ASSERT_LT(want.size(), buffer.size());
     EXPECT_EQ(result, static_cast<int>(want.size()));
-    EXPECT_EQ(show({buffer.data(), want.size()}), show(want));
-    EXPECT_EQ(buffer[want.size()], 0);
-    EXPECT_TRUE(std::all_of(buffer.begin() + static_cast<std::ptrdiff_t>(want.size()) + 1,
-                            buffer.end(), [](zq_wchar u) { return u == guard; }))
-        << "units written after the terminator";
+    EXPECT_EQ(printable(buffer.head(want.size())), printable(want));
+    EXPECT_EQ(buffer.dst()[want.size()], 0);
+    EXPECT_TRUE(buffer.fill_outside(want.size() + 1)) << "units written outside the output";
 }
 
 // zq_swprintf into a buffer of the given capacity, with guard units after it.
@@ -80,21 +68,18 @@ template <class... Arguments>
 void expect_bounded(size_t capacity, const zq_wchar *format,
                     std::optional<std::u16string_view> want, int want_result,
                     Arguments... arguments) {
-    std::array<zq_wchar, 64> buffer;
-    ASSERT_LT(capacity, buffer.size());
-    buffer.fill(guard);
-    const int result = zq_swprintf(buffer.data(), capacity, format, arguments...);
+    guarded buffer({}, 64);
+    ASSERT_LE(capacity, buffer.size());
+    const int result = zq_swprintf(buffer.dst(), capacity, format, arguments...);
     EXPECT_EQ(result, want_result);
     size_t stored = 0;
     if (want) {
         ASSERT_LT(want->size(), capacity);
-        EXPECT_EQ(show({buffer.data(), want->size()}), show(*want));
-        EXPECT_EQ(buffer[want->size()], 0);
+        EXPECT_EQ(printable(buffer.head(want->size())), printable(*want));
+        EXPECT_EQ(buffer.dst()[want->size()], 0);
         stored = want->size() + 1;
     }
-    EXPECT_TRUE(std::all_of(buffer.begin() + static_cast<std::ptrdiff_t>(stored), buffer.end(),
-                            [](zq_wchar u) { return u == guard; }))
-        << "units written past what the reference shows";
+    EXPECT_TRUE(buffer.fill_outside(stored)) << "units written past what the reference shows";
 }
 
 template <class T, class U>
@@ -110,7 +95,7 @@ void check_value(const zq_wchar *got, std::nullptr_t) { EXPECT_EQ(got, nullptr);
 template <size_t N>
 void check_value(const zq_wchar *got, const char16_t (&want)[N]) {
     ASSERT_NE(got, nullptr);
-    EXPECT_EQ(show({got, N}), show({want, N}));
+    EXPECT_EQ(printable({got, N}), printable({want, N}));
 }
 
 // The examples are C as a reader writes it, casts included.

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "format/directive.hpp"
-#include "format_check.hpp"
+#include "printable.hpp"
 
 using namespace zq;
-using format_check::show;
+using zq::test::printable;
 
 namespace {
 
@@ -139,7 +139,7 @@ const accepted_case accepted[] = {
 
 TEST(ParseDirective, AcceptedDirectivesCompleteTheRecord) {
     for (const accepted_case &c : accepted) {
-        SCOPED_TRACE(show(c.text));
+        SCOPED_TRACE(printable(c.text));
         const parsed p = parse(c.text, c.star1, c.star2, 1001, 1002);
         ASSERT_NE(p.end, nullptr);
         EXPECT_EQ(p.end, c.text + std::char_traits<char16_t>::length(c.text));
@@ -182,7 +182,7 @@ const invalid_case invalid[] = {
 
 TEST(ParseDirective, InvalidDirectives) {
     for (const invalid_case &c : invalid) {
-        SCOPED_TRACE(show(c.text));
+        SCOPED_TRACE(printable(c.text));
         EXPECT_EQ(parse(c.text, c.star1, c.star2, 1001).end, nullptr);
     }
 }

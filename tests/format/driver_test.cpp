@@ -9,18 +9,18 @@
 #include <string>
 #include <utility>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 #include <gtest/gtest.h>
 #include <libwchar.h>
 
 #include "format_check.hpp"
+#include "guarded_units.hpp"
+#include "huge_area.hpp"
+#include "printable.hpp"
 
 using format_check::formats;
 using format_check::formats_at;
+using zq::test::guarded;
+using zq::test::printable;
 
 namespace {
 
@@ -219,7 +219,7 @@ TEST(FormatDriver, CountStores) {
         alignas(8) std::array<unsigned char, 8> area;
         area.fill(0xFF);
         EXPECT_EQ(zq_swprintf(buffer, 32, c.format, 1, area.data()), 3);
-        EXPECT_EQ(area, c.after) << format_check::show(c.format);
+        EXPECT_EQ(area, c.after) << printable(c.format);
     }
 
     // The low bits of a total that does not fit the store.
@@ -279,25 +279,24 @@ class FormatTotalLimit : public testing::Test {
         std::u16string format;
         for (int i = 0; i < 127; i++) format += u"%s";
         format += tail;
-        for (auto &u : area_) u = format_check::guard;
+        area_ = guarded({}, 10);
         return print(format, std::make_index_sequence<127>{}, tail_args...);
     }
 
     // The 10-unit buffer holds its first 9 units and a 0; the guards stay.
     testing::AssertionResult terminated() const {
-        if (std::u16string(area_ + 1, 10) == u"yyyyyyyyy" + std::u16string(1, 0) &&
-            area_[0] == format_check::guard && area_[11] == format_check::guard)
+        if (area_.head(10) == std::u16string_view(u"yyyyyyyyy\0", 10) && area_.fill_outside(10))
             return testing::AssertionSuccess();
-        return testing::AssertionFailure() << format_check::show({area_, 12});
+        return testing::AssertionFailure() << printable(area_.whole());
     }
 
     const std::string text_ = std::string(std::size_t{1} << 24, 'y');
-    zq_wchar area_[12];
+    guarded area_{{}, 10};
 
   private:
     template <std::size_t... I, typename... Tail>
     int print(const std::u16string &format, std::index_sequence<I...>, Tail... tail_args) {
-        return zq_swprintf(area_ + 1, 10, format.c_str(), (static_cast<void>(I), text_.c_str())...,
+        return zq_swprintf(area_.dst(), 10, format.c_str(), (static_cast<void>(I), text_.c_str())...,
                            tail_args...);
     }
 };
@@ -349,47 +348,15 @@ TEST_F(FormatTotalLimit, LongStringPastIntMax) {
 // mapped again and again, so that it costs 2 MiB of memory.
 class FormatHugeString : public testing::Test {
   protected:
-    static constexpr std::size_t chunk = std::size_t{1} << 21;
+    static constexpr std::size_t chunk = zq::test::huge_area::chunk;
     static constexpr std::size_t length = std::size_t{1} << 31;
 
     void SetUp() override {
-        const int fd = memfd_create("huge-string", 0);
-        ASSERT_GE(fd, 0);
-        const long page = sysconf(_SC_PAGESIZE);
-        ASSERT_EQ(ftruncate(fd, static_cast<off_t>(chunk) + page), 0);
-        void *bytes = mmap(nullptr, chunk, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        ASSERT_NE(bytes, MAP_FAILED);
-        std::memset(bytes, 'y', chunk);
-        munmap(bytes, chunk);
-
-        area_ = mmap(nullptr, length + static_cast<std::size_t>(page), PROT_NONE,
-                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        ASSERT_NE(area_, MAP_FAILED);
-        auto *at = static_cast<char *>(area_);
-        ASSERT_TRUE(map_again(at, length - chunk, fd, PROT_READ));
-        // The last mapping carries the zero page after the chunk: the 0.
-        ASSERT_NE(mmap(at + length - chunk, chunk + static_cast<std::size_t>(page), PROT_READ,
-                       MAP_SHARED | MAP_FIXED, fd, 0),
-                  MAP_FAILED);
-        close(fd);
-        text_ = at;
+        ASSERT_TRUE(area_.ok());
+        text_ = area_.begin();
     }
 
-    // Maps the first chunk of fd at `at` again and again, over extent bytes
-    // (a multiple of chunk).
-    static bool map_again(char *at, std::size_t extent, int fd, int protection) {
-        for (std::size_t done = 0; done < extent; done += chunk)
-            if (mmap(at + done, chunk, protection, MAP_SHARED | MAP_FIXED, fd, 0) == MAP_FAILED)
-                return false;
-        return true;
-    }
-
-    void TearDown() override {
-        if (area_ != MAP_FAILED)
-            munmap(area_, length + static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
-    }
-
-    void *area_ = MAP_FAILED;
+    const zq::test::huge_area area_{length, 'y', 1}; // the 0 in the tail
     const char *text_ = nullptr;
 };
 
@@ -410,32 +377,19 @@ TEST_F(FormatHugeString, FieldPastIntMaxStillFillsTheBuffer) {
 // units; all but its last 2 MiB are one shared 2 MiB chunk mapped again and
 // again, so that it costs 4 MiB of memory.
 TEST_F(FormatHugeString, TotalPastIntMaxEndsWithTheUnitsStored) {
-    const std::size_t capacity = length + 100,
-                      page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t bytes = (capacity * sizeof(zq_wchar) + page - 1) / page * page;
-    const std::size_t shared = capacity * sizeof(zq_wchar) / chunk * chunk - chunk;
-    void *area =
-        mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    ASSERT_NE(area, MAP_FAILED);
-    auto *at = static_cast<char *>(area);
-    const int fd = memfd_create("huge-destination", 0);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(chunk)), 0);
-    ASSERT_TRUE(map_again(at, shared, fd, PROT_READ | PROT_WRITE));
-    close(fd);
-    ASSERT_NE(mmap(at + shared, bytes - shared, PROT_READ | PROT_WRITE,
-                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0),
-              MAP_FAILED);
-    std::memset(at + shared, 0xAA, bytes - shared);
+    const std::size_t capacity = length + 100, bytes = capacity * sizeof(zq_wchar);
+    const std::size_t shared = bytes / chunk * chunk - chunk;
+    const zq::test::huge_area area(shared, zq_wchar{0}, bytes - shared, true);
+    ASSERT_TRUE(area.ok());
+    std::memset(area.tail(), 0xAA, bytes - shared);
 
-    auto *buffer = reinterpret_cast<zq_wchar *>(at);
+    auto *buffer = area.begin<zq_wchar>();
     EXPECT_EQ(zq_swprintf(buffer, capacity, u"ab%s", text_), -1);
     const std::size_t end = length + 2; // "ab" and the string
     EXPECT_EQ(buffer[end - 1], u'y');
     EXPECT_EQ(buffer[end], 0);
     EXPECT_EQ(buffer[end + 1], 0xAAAA);
     EXPECT_EQ(buffer[capacity - 1], 0xAAAA);
-    munmap(area, bytes);
 }
 #elif defined(__linux__)
 // A 32-bit size_t holds neither the 2^31 + 1 bytes of the string nor the

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "decimal/decimal.hpp"
+#include "guarded_units.hpp"
 
 namespace {
 
@@ -44,14 +45,13 @@ struct Formatted {
 template <typename Value>
 Formatted format(const char *format_text, Value value) {
     const std::u16string format16 = widen(format_text);
-    zq_wchar buffer[700];
-    std::fill(std::begin(buffer), std::end(buffer), guard);
     const unsigned capacity = 690;
-    const int result = zq_swprintf(buffer, capacity, format16.c_str(), value);
-    for (unsigned i = capacity; i < 700; i++) EXPECT_EQ(buffer[i], guard) << format_text;
+    zq::test::guarded buffer({}, capacity);
+    const int result = zq_swprintf(buffer.dst(), capacity, format16.c_str(), value);
+    EXPECT_TRUE(buffer.fill_outside(capacity)) << format_text;
     if (result < 0) return {result, ""};
-    EXPECT_EQ(buffer[result], 0) << format_text;
-    return {result, narrow(buffer, static_cast<size_t>(result))};
+    EXPECT_EQ(buffer.dst()[result], 0) << format_text;
+    return {result, narrow(buffer.dst(), static_cast<size_t>(result))};
 }
 
 struct Case {

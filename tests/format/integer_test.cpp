@@ -11,10 +11,10 @@
 
 #include "directive_fields.hpp"
 #include "format/integer.hpp"
-#include "format_check.hpp"
+#include "printable.hpp"
 
 using namespace zq;
-using format_check::show;
+using zq::test::printable;
 
 namespace {
 
@@ -105,7 +105,7 @@ const case32 cases32[] = {
 
 TEST(Long2str, Texts) {
     for (const case32 &c : cases32) {
-        SCOPED_TRACE(show(c.directive));
+        SCOPED_TRACE(printable(c.directive));
         EXPECT_EQ(text32(c.directive, c.value), c.text) << c.value;
     }
 }
@@ -134,7 +134,7 @@ const case64 cases64[] = {
 
 TEST(Longlong2str, Texts) {
     for (const case64 &c : cases64) {
-        SCOPED_TRACE(show(c.directive));
+        SCOPED_TRACE(printable(c.directive));
         EXPECT_EQ(text64(c.directive, c.value), c.text) << c.value;
     }
 }

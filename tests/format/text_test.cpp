@@ -11,6 +11,8 @@
 #include "format_check.hpp"
 #include "guarded_area.hpp"
 
+using zq::test::guarded_area;
+
 using format_check::formats;
 
 namespace {

@@ -29,6 +29,12 @@
 
 #include <libwchar.h>
 
+#include "guarded_units.hpp"
+#include "printable.hpp"
+
+using zq::test::guarded;
+using zq::test::printable;
+
 namespace {
 
 std::string text_path, digests_path, model_path;
@@ -106,23 +112,11 @@ class Text {
     std::vector<size_t> starts_;
 };
 
-// Units as printable ASCII, the rest as \uXXXX.
 std::string show(const zq_wchar *s, size_t n) {
-    std::string out = "\"";
-    for (size_t i = 0; i < n; i++) {
-        const unsigned u = s[i];
-        if (u >= 0x20 && u < 0x7F && u != '"' && u != '\\') {
-            out += static_cast<char>(u);
-        } else {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\u%04X", u);
-            out += esc;
-        }
-    }
-    return out + "\"";
+    return printable({s, n});
 }
 std::string show(const std::u16string &s) {
-    return show(s.data(), s.size());
+    return printable(s);
 }
 std::string show_bytes(const std::string &s) {
     std::string out = "\"";
@@ -139,19 +133,18 @@ std::string position(const zq_wchar *p, const zq_wchar *base) {
     return p ? std::string("@") + std::to_string(p - base) : std::string("null");
 }
 
-// A fresh output area of guard units; what a call stored, and whether it
-// wrote past the place it may.
-constexpr zq_wchar guard = 0xBEEF;
+// A fresh output area between guard units; what a call stored, and whether
+// it wrote past the place it may.
+constexpr zq_wchar guard = guarded::fill;
 constexpr size_t room = 640;
 
-struct Area {
-    zq_wchar units[room + 8];
-    Area() { std::fill(std::begin(units), std::end(units), guard); }
+struct Area : guarded {
+    Area() : guarded({}, room) {}
     // The units up to and including the first 0 within `extent`, and a mark
     // for any unit written after them.
     std::string stored(size_t extent) const {
         size_t n = 0;
-        while (n < extent && units[n] != 0) n++;
+        while (n < extent && dst()[n] != 0) n++;
         return exactly(n < extent ? n + 1 : n);
     }
     // What a formatting call with this result stored: the output and its 0
@@ -159,11 +152,11 @@ struct Area {
     std::string printed(int result, size_t capacity) const {
         return exactly(result >= 0 ? static_cast<size_t>(result) + 1 : capacity);
     }
-    // The first n units, and a mark for any unit written after them.
+    // The first n units, and a mark for any unit written outside them.
     std::string exactly(size_t n) const {
-        for (size_t i = n; i < room + 8; i++)
-            if (units[i] != guard) return show(units, n) + " spill@" + std::to_string(i);
-        return show(units, n);
+        if (const auto spill = written_outside(n))
+            return show(dst(), n) + " spill@" + std::to_string(*spill);
+        return show(dst(), n);
     }
 };
 
@@ -455,8 +448,8 @@ class FormatBattery {
     }
     template <typename... Args>
     int call_with(Area &area, Args... args) {
-        return sentinel_ ? zq_swprintf(area.units, capacity_, format_.c_str(), args..., 7)
-                         : zq_swprintf(area.units, capacity_, format_.c_str(), args...);
+        return sentinel_ ? zq_swprintf(area.dst(), capacity_, format_.c_str(), args..., 7)
+                         : zq_swprintf(area.dst(), capacity_, format_.c_str(), args...);
     }
 
     Random &r_;
@@ -488,7 +481,7 @@ void list_battery(Random &r, Text &out) {
         Area area;
         const size_t cap = r.one_in(4) ? r.below(40) : 600;
         int n = -1;
-        const int result = through_list(area.units, cap, u"%+*d|%#.*llx|%-12.4g|%ls|%n%5s|%lc%%", w,
+        const int result = through_list(area.dst(), cap, u"%+*d|%#.*llx|%-12.4g|%ls|%n%5s|%lc%%", w,
                                         a, p, b, c, s.c_str(), &n, t.c_str(), a);
         out.line("list ", w, " ", a, " ", p, " ", b, " ", bits_of(c), " ", show(s), " ",
                  show_bytes(t), " cap=", cap, " -> ", result, " n=", n, " ",
@@ -598,7 +591,7 @@ void narrow_battery(Random &r, Text &out) {
         const std::string s = random_bytes(r, 30);
         const size_t n = r.one_in(8) ? SIZE_MAX : r.below(34);
         Area area;
-        const size_t result = zq_mbstowcs(area.units, s.c_str(), n);
+        const size_t result = zq_mbstowcs(area.dst(), s.c_str(), n);
         out.line("mbstowcs ", show_bytes(s), " ",
                  n == SIZE_MAX ? std::string("max") : std::to_string(n), " -> ",
                  static_cast<unsigned long long>(result), " ", area.stored(n < room ? n : room),
@@ -674,31 +667,31 @@ void string_battery(Random &r, Text &out) {
         // with b.
         const size_t k = r.below(24);
         Area copy, ncopy, cat, ncat;
-        const zq_wchar *r1 = zq_wcscpy(copy.units, pa);
-        const zq_wchar *r2 = zq_wcsncpy(ncopy.units, pa, k);
-        zq_wcscpy(cat.units, b.c_str());
-        zq_wcscpy(ncat.units, b.c_str());
-        const zq_wchar *r3 = zq_wcscat(cat.units, pa);
-        const zq_wchar *r4 = zq_wcsncat(ncat.units, pa, k);
-        out.line("  cpy ", position(r1, copy.units), copy.stored(room), " ncpy ", k,
-                 position(r2, ncopy.units), ncopy.exactly(k), " cat ", position(r3, cat.units),
-                 cat.stored(room), " ncat ", position(r4, ncat.units), ncat.stored(room));
+        const zq_wchar *r1 = zq_wcscpy(copy.dst(), pa);
+        const zq_wchar *r2 = zq_wcsncpy(ncopy.dst(), pa, k);
+        zq_wcscpy(cat.dst(), b.c_str());
+        zq_wcscpy(ncat.dst(), b.c_str());
+        const zq_wchar *r3 = zq_wcscat(cat.dst(), pa);
+        const zq_wchar *r4 = zq_wcsncat(ncat.dst(), pa, k);
+        out.line("  cpy ", position(r1, copy.dst()), copy.stored(room), " ncpy ", k,
+                 position(r2, ncopy.dst()), ncopy.exactly(k), " cat ", position(r3, cat.dst()),
+                 cat.stored(room), " ncat ", position(r4, ncat.dst()), ncat.stored(room));
 
         // Blocks: set, copy and move, overlapping both ways.
         Area set, mcopy, move;
         const size_t count = r.below(20);
         const zq_wint fill = random_character(r, a);
-        const zq_wchar *r5 = zq_wmemset(set.units + 1, fill, count);
-        const zq_wchar *r6 = zq_wmemcpy(mcopy.units, pa, a.size());
-        zq_wmemcpy(move.units, pa, a.size());
+        const zq_wchar *r5 = zq_wmemset(set.dst() + 1, fill, count);
+        const zq_wchar *r6 = zq_wmemcpy(mcopy.dst(), pa, a.size());
+        zq_wmemcpy(move.dst(), pa, a.size());
         const size_t from = r.below(static_cast<unsigned>(a.size() + 1)),
                      to = r.below(static_cast<unsigned>(a.size() + 1));
         const size_t length = a.size() - (from > to ? from : to);
-        const zq_wchar *r7 = zq_wmemmove(move.units + to, move.units + from, length);
-        out.line("  memset ", fill, " ", count, position(r5, set.units), " ",
-                 show(set.units, count + 2), " memcpy", position(r6, mcopy.units), " ",
-                 show(mcopy.units, a.size() + 1), " memmove ", from, ">", to, "+", length,
-                 position(r7, move.units), " ", show(move.units, a.size() + 1));
+        const zq_wchar *r7 = zq_wmemmove(move.dst() + to, move.dst() + from, length);
+        out.line("  memset ", fill, " ", count, position(r5, set.dst()), " ",
+                 show(set.dst(), count + 2), " memcpy", position(r6, mcopy.dst()), " ",
+                 show(mcopy.dst(), a.size() + 1), " memmove ", from, ">", to, "+", length,
+                 position(r7, move.dst()), " ", show(move.dst(), a.size() + 1));
     }
 }
 
@@ -731,11 +724,11 @@ Text data_model_battery() {
         Area area;
         int result;
         if (std::strchr(format, 'p')) {
-            result = zq_swprintf(area.units, room, f.c_str(),
+            result = zq_swprintf(area.dst(), room, f.c_str(),
                                  reinterpret_cast<void *>(static_cast<std::uintptr_t>(bits)));
         } else {
             const long v = static_cast<long>(static_cast<unsigned long>(bits));
-            result = zq_swprintf(area.units, room, f.c_str(), v);
+            result = zq_swprintf(area.dst(), room, f.c_str(), v);
         }
         out.line(format, " ", hex(bits), " -> ", result, " ", area.stored(room));
     }

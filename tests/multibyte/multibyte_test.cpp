@@ -10,9 +10,15 @@
 
 #include <libwchar.h>
 
+#include "guarded_units.hpp"
+#include "printable.hpp"
+
+using zq::test::guarded;
+using zq::test::printable;
+
 namespace {
 
-constexpr zq_wchar guard = 0xBEEF;
+constexpr zq_wchar guard = guarded::fill;
 constexpr size_t failure = static_cast<size_t>(-1);
 
 TEST(Mbtowc, Cases) {
@@ -58,13 +64,11 @@ TEST(Mbtowc, EveryByte) {
 // unit: the expected ones where stores belong, guards everywhere else.
 void expect_conversion(const std::string &src, size_t n, size_t result,
                        const std::vector<zq_wchar> &stored) {
-    std::vector<zq_wchar> area(stored.size() + 16, guard);
-    zq_wchar *dst = area.data() + 8;
-    EXPECT_EQ(zq_mbstowcs(dst, src.c_str(), n), result);
-    for (size_t k = 0; k < area.size(); k++) {
-        const bool inside = k >= 8 && k - 8 < stored.size();
-        EXPECT_EQ(area[k], inside ? stored[k - 8] : guard) << "unit " << static_cast<long>(k) - 8;
-    }
+    guarded area({}, stored.size());
+    EXPECT_EQ(zq_mbstowcs(area.dst(), src.c_str(), n), result);
+    const std::u16string want(stored.begin(), stored.end());
+    EXPECT_EQ(printable(area.head(stored.size())), printable(want));
+    if (const auto at = area.written_outside(stored.size())) ADD_FAILURE() << "unit " << *at << " written";
 }
 
 TEST(Mbstowcs, TerminatorExactlyWhenItFits) {
@@ -120,12 +124,12 @@ TEST(Mbstowcs, SizingIdiom) {
         SCOPED_TRACE(src);
         const size_t n = zq_mbstowcs(nullptr, src, 0);
         ASSERT_EQ(n, std::strlen(src));
-        std::vector<zq_wchar> area(n + 2, guard);
-        EXPECT_EQ(zq_mbstowcs(area.data(), src, n + 1), n);
-        EXPECT_EQ(area[n], 0);
-        EXPECT_EQ(area[n + 1], guard);
-        EXPECT_EQ(zq_wcslen(area.data()), n);
-        for (size_t k = 0; k < n; k++) EXPECT_EQ(area[k], static_cast<unsigned char>(src[k]));
+        guarded area({}, n + 1);
+        EXPECT_EQ(zq_mbstowcs(area.dst(), src, n + 1), n);
+        EXPECT_EQ(area.dst()[n], 0);
+        EXPECT_TRUE(area.fill_outside(n + 1));
+        EXPECT_EQ(zq_wcslen(area.dst()), n);
+        for (size_t k = 0; k < n; k++) EXPECT_EQ(area.dst()[k], static_cast<unsigned char>(src[k]));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "number/scanner.hpp"
 #include "number/string_source.hpp"
+#include "printable.hpp"
 
 using namespace zq;
 
@@ -90,14 +91,7 @@ struct scan_case {
 constexpr std::int32_t any_width = 2147483647;
 
 std::ostream &operator<<(std::ostream &out, const scan_case &c) {
-    out << "\"";
-    for (char16_t u : c.text) {
-        if (u >= 32 && u < 127)
-            out << static_cast<char>(u);
-        else
-            out << "\\u" << std::hex << static_cast<unsigned>(u) << std::dec;
-    }
-    return out << "\" base " << c.base << " width " << c.max_width;
+    return out << zq::test::printable(c.text) << " base " << c.base << " width " << c.max_width;
 }
 
 class Scanner : public testing::TestWithParam<scan_case> {};

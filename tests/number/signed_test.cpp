@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 // zq_wcstol and zq_wtoi: results, end positions and errno.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +15,8 @@
 
 #include "number/scanner.hpp"
 #include "number/string_source.hpp"
+#include "huge_area.hpp"
+#include "printable.hpp"
 
 namespace {
 
@@ -33,14 +33,7 @@ struct wcstol_case {
 };
 
 std::ostream &operator<<(std::ostream &out, const wcstol_case &c) {
-    out << "\"";
-    for (char16_t u : c.text) {
-        if (u >= 32 && u < 127)
-            out << static_cast<char>(u);
-        else
-            out << "\\u" << std::hex << static_cast<unsigned>(u) << std::dec;
-    }
-    return out << "\" base " << c.base;
+    return out << zq::test::printable(c.text) << " base " << c.base;
 }
 
 class Wcstol : public testing::TestWithParam<wcstol_case> {};
@@ -184,41 +177,18 @@ TEST(Wtoi, Cases) {
 // units mapped again and again, so that the text costs 2 MiB of memory.
 class HugeNumberText : public testing::Test {
   protected:
-    static constexpr std::size_t chunk = std::size_t{1} << 21;
     static constexpr std::size_t length = std::size_t{1} << 31; // units
 
     // The text of 2^31 units `fill` followed by `tail`; null if it could not
     // be mapped.
     const zq_wchar *make(zq_wchar fill, std::u16string_view tail) {
-        const std::size_t bytes = length * sizeof(zq_wchar), page = 4096;
-        const int fd = memfd_create("huge-number", 0);
-        if (fd < 0 || ftruncate(fd, static_cast<off_t>(chunk)) != 0) return nullptr;
-        void *first = mmap(nullptr, chunk, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (first == MAP_FAILED) return nullptr;
-        std::fill_n(static_cast<zq_wchar *>(first), chunk / sizeof(zq_wchar), fill);
-        munmap(first, chunk);
-        area_size_ = bytes + page;
-        area_ = mmap(nullptr, area_size_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                     -1, 0);
-        if (area_ == MAP_FAILED) return nullptr;
-        auto *at = static_cast<char *>(area_);
-        for (std::size_t done = 0; done < bytes; done += chunk)
-            if (mmap(at + done, chunk, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0) == MAP_FAILED)
-                return nullptr;
-        close(fd);
-        void *end = mmap(at + bytes, page, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
-        if (end == MAP_FAILED) return nullptr;
-        std::copy(tail.begin(), tail.end(), static_cast<zq_wchar *>(end));
-        return reinterpret_cast<const zq_wchar *>(at);
+        area_.emplace(length * sizeof(zq_wchar), fill, (tail.size() + 1) * sizeof(zq_wchar));
+        if (!area_->ok()) return nullptr;
+        std::copy(tail.begin(), tail.end(), area_->tail<zq_wchar>());
+        return area_->begin<const zq_wchar>();
     }
 
-    void TearDown() override {
-        if (area_ != MAP_FAILED) munmap(area_, area_size_);
-    }
-
-    void *area_ = MAP_FAILED;
-    std::size_t area_size_ = 0;
+    std::optional<zq::test::huge_area> area_;
 };
 
 // The whole text is read, and the end lies past 2^31 units, as for a short

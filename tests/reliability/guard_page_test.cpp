@@ -14,6 +14,8 @@
 
 #include "guarded_area.hpp"
 
+using zq::test::guarded_area;
+
 namespace {
 
 using units = std::u16string;

@@ -21,6 +21,9 @@
 #include "alternate_stack.hpp"
 #include "guarded_area.hpp"
 
+using zq::test::guarded_area;
+using zq::test::raise_on_alternate_stack;
+
 namespace {
 
 struct stack_case {

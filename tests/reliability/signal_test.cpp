@@ -14,6 +14,9 @@
 #include "alternate_stack.hpp"
 #include "guarded_area.hpp"
 
+using zq::test::guarded_area;
+using zq::test::raise_on_alternate_stack;
+
 namespace {
 
 constexpr size_t room = 256;

@@ -89,7 +89,7 @@ TEST(Wcscat, OntoAnEmptyStringIsWcscpy) {
     guarded cat(u"\0"sv), cpy;
     zq_wcscat(cat.dst(), source.c_str());
     zq_wcscpy(cpy.dst(), source.c_str());
-    EXPECT_EQ(cat.head(guarded::size), cpy.head(guarded::size));
+    EXPECT_EQ(cat.head(cat.size()), cpy.head(cpy.size()));
 }
 
 TEST(Wcsncat, AppendsAtMostCountUnitsAndOneTerminator) {

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstddef>
 
+namespace zq::test {
+
 // Raises sig once with handler run on the `size` bytes at `low` as its
 // alternate stack, then puts back the default action and the thread's own
 // stack. False when the alternate stack could not be set.
@@ -24,3 +26,5 @@ inline bool raise_on_alternate_stack(int sig, void (*handler)(int), char *low, s
     sigaltstack(&alternate, nullptr);
     return true;
 }
+
+} // namespace zq::test

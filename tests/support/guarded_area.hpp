@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <unistd.h>
 
+namespace zq::test {
+
 class guarded_area {
   public:
     explicit guarded_area(size_t pages = 4) {
@@ -62,3 +64,5 @@ class guarded_area {
     char *base_ = nullptr;
     size_t page_ = 0, size_ = 0;
 };
+
+} // namespace zq::test

@@ -107,7 +107,7 @@ Result run_program(const std::string &program, const std::vector<std::string> &a
 // Runs a program built for the target: through the build's emulator (the
 // elements of ZQ_PRINTF_EMULATOR, '|' between them) in a cross build.
 Result run_tool(const std::string &program, const std::vector<std::string> &args,
-                const char *stdout_path = nullptr) {
+                const char *stdout_path = nullptr, const char *setting = nullptr) {
     std::vector<std::string> command;
     const std::string emulator = ZQ_PRINTF_EMULATOR;
     for (size_t at = 0; at < emulator.size();) {
@@ -115,10 +115,10 @@ Result run_tool(const std::string &program, const std::vector<std::string> &args
         command.push_back(emulator.substr(at, end - at));
         at = end + 1;
     }
-    if (command.empty()) return run_program(program, args, stdout_path);
+    if (command.empty()) return run_program(program, args, stdout_path, setting);
     command.push_back(program);
     command.insert(command.end(), args.begin(), args.end());
-    return run_program(command[0], {command.begin() + 1, command.end()}, stdout_path);
+    return run_program(command[0], {command.begin() + 1, command.end()}, stdout_path, setting);
 }
 
 class ZqPrintf : public ::testing::Test {
@@ -433,7 +433,10 @@ TEST_F(ZqPrintf, Arguments) {
              "7   |7|007"},
             {"a negative precision keeps c valid", {"%.*c", "-1", "A"}, "A"},
             {"width 509 is accepted", {"%*d", "509", "1"}, std::string(508, ' ') + "1"},
-            {"missing ones are 0 or empty", {"%d|%s|%c|%x|%ls|%b|%*d|"}, "0|||0|||0|"},
+            {"missing ones are 0 or empty", {"%d|%s|%c|%x|%ls|%b|%*d|"}, "0||\0|0|||0|"s},
+            {"%c of an empty argument is a NUL, in a field too",
+             {"%c|%3c|%-3c|%lc|", "", "", "", ""},
+             "\0|  \0|\0  |\0|"s},
             {"missing in a later use", {"%s-%s\n", "a", "b", "c"}, "a-b\nc-\n"},
             {"reuse while arguments remain", {"<%d>", "1", "2", "3"}, "<1><2><3>"},
             {"stars count as taken", {"%*d|", "2", "1", "3"}, " 1|  0|"},
@@ -571,6 +574,7 @@ const std::vector<std::vector<std::string>> same_as_printf = {
     {"%d %d %x\\n", "'A", "'é", "'€"},
     {"%ld %lld %lu %hhd\\n", "-5", "123456789012", "42", "65"},
     {"%c|%3c|%-3c|\\n", "ABC", "x", "y"},
+    {"%c|%3c|%-3c|%c|\\n", "", "", ""},
     {"%%|100%%\\n"},
     {"%s-%s\\n", "a", "b", "c"},
     {"<%d>", "1", "2", "3"},
@@ -629,51 +633,140 @@ TEST_F(MatchesPrintf, Table) {
     }
 }
 
-// The differences kept on purpose: the library's floats are doubles and its
-// NaN is "NaN" and "%#x" of 0 "0x0"; widths and precisions count characters (16-bit units), not
-// bytes, and %c takes a character; a size in FORMAT keeps its meaning; a
-// directive the library refuses prints as it stands, and %q, %zd, %'d are not
-// taken; %b takes a field, within which a 0 ends its text.  Each prints what this table says, and
-// printf(1) something else.
+// The text of --help with every run of white space made one space, so that a
+// phrase is found however the lines fall.
+std::string help_words(const std::string &help) {
+    std::string words;
+    for (const char c : help) {
+        const bool space = c == ' ' || c == '\n';
+        if (!space)
+            words += c;
+        else if (!words.empty() && words.back() != ' ')
+            words += ' ';
+    }
+    return words;
+}
+
+// The differences kept on purpose.  Each case prints what this table says
+// and printf(1) something else, and --help says so in the words given.
+struct Difference {
+    const char *said; // in --help, in the list of differences
+    std::vector<std::string> args;
+    std::string out;
+    int status = 0;
+    std::string err = "";
+};
+
+const Difference differences[] = {
+    {"Floating values are doubles", {"%.20f", "0.1"}, "0.10000000000000000555"},
+    {"1e400 is inf", {"%g", "1e400"}, "inf", 1, "zq-printf: \"1e400\": out of range for %g\n"},
+    {"every digit past the 32nd prints as 0",
+     {"%f", "1e308"},
+     "10000000000000000109790636294405" + std::string(277, '0') + ".000000"},
+    {"NaN prints as NaN", {"%g|%f", "nan", "-nan"}, "NaN|NaN"},
+    {"Infinity and NaN take no + or space, and the 0 flag fills them with zeros",
+     {"%+f|% f|%06f", "inf", "inf", "-inf"},
+     "inf|inf|-00inf"},
+    {"%a and %A are refused", {"%a", "1"}, "%a", 1, "zq-printf: %a: 'a' is no conversion\n"},
+    {"%a and %A are refused", {"%A", "1"}, "%A", 1, "zq-printf: %A: 'A' is no conversion\n"},
+    {"%+.0d and % .0d of 0 print nothing, padded to the width",
+     {"[%+.0d|% .0d|%+3.0d]", "0", "0", "0"},
+     "[||   ]"},
+    {"%#x and %#X of 0 print 0x0 and 0X0", {"%#x|%#X", "0", "0"}, "0x0|0X0"},
+    {"%p is accepted", {"%p|%p", "4660", "0"}, "0x00001234|0x00000000"},
+    {"The 0 flag zero-fills %s, %b and %c too, after a leading sign of the text, and the run "
+     "exits 0",
+     {"%05s|%05s|%05b|%03c", "ab", "-ab", "ab", "A"},
+     "000ab|-00ab|000ab|00A"},
+    {"a width above 509 (%600d, or 510 through *)",
+     {"%600d|", "1"},
+     "%600d|",
+     1,
+     "zq-printf: %600d: the field width 600 is above the limit of 509\n"},
+    {"an integer precision that makes more than 509 characters (%.508d, %.1000d)",
+     {"%.1000d|", "1"},
+     "%.1000d|",
+     1,
+     "zq-printf: %.1000d: the precision 1000 makes the text longer than the limit of 509\n"},
+    {"a floating precision above 509 (%.600f)",
+     {"%.600f|", "1"},
+     "%.600f|",
+     1,
+     "zq-printf: %.600f: the precision 600 is above the limit of 509\n"},
+    {"a floating text of more than 511 characters",
+     {"%.300f", "1e300"},
+     "%.300f",
+     1,
+     "zq-printf: %.300f: the text would be longer than 511 characters\n"},
+    {"Widths and precisions count 16-bit units, not bytes", {"[%5s|%.1s]", "é", "éa"}, "[    é|é]"},
+    {"%c prints the argument's first character, not its first byte", {"%c", "é"}, "é"},
+    {"A size written in FORMAT keeps its C meaning and range",
+     {"%hd", "70000"},
+     "32767",
+     1,
+     "zq-printf: \"70000\": out of range for %hd\n"},
+    {"%hhu of -1 is 4294967295", {"%hhu", "-1"}, "4294967295"},
+    {"a size the conversion does not take is refused",
+     {"%hf", "2.5"},
+     "%hf",
+     1,
+     "zq-printf: %hf: the size h does not go with %f\n"},
+    {"%b takes flags, a width and a precision as %s does", {"[%3b]", "a"}, "[  a]"},
+    {"within a field a \\0 of its argument ends the text", {"[%3b]", "a\\0b"}, "[  a]"},
+    {"%#s reads a length prefix",
+     {"%#s", "\x03"
+             "abcdef"},
+     "abc"},
+    {"%q, %zd, %jd, %td, %'d and %1$s are refused",
+     {"%q", "a b"},
+     "%q",
+     1,
+     "zq-printf: %q: 'q' is no conversion, nor a size (those are hh h l ll L)\n"},
+    {"A refused directive prints, with the rest of FORMAT, as it stands",
+     {"a%yb"},
+     "a%yb",
+     1,
+     "zq-printf: %y: 'y' is no conversion\n"},
+    {"50% prints 50%", {"50%"}, "50%", 1, "zq-printf: %: FORMAT ends inside the directive\n"},
+    {"Bytes that do not form UTF-8", {"%s|\\xe9", "\xE9"}, replacement + "|" + replacement},
+};
+
 TEST_F(MatchesPrintf, DocumentedDifferences) {
-    const Case cases[] = {
-        {"floats are doubles", {"%.20f", "0.1"}, "0.10000000000000000555"},
-        {"beyond the doubles",
-         {"%g", "1e400"},
-         "inf",
-         1,
-         "zq-printf: \"1e400\": out of range for %g\n"},
-        {"NaN", {"%g", "nan"}, "NaN"},
-        {"widths count characters", {"[%5s]", "é"}, "[    é]"},
-        {"precisions count characters", {"[%.1s]", "éa"}, "[é]"},
-        {"%c takes a character", {"%c", "é"}, "é"},
-        {"a size keeps its meaning",
-         {"%hd", "70000"},
-         "32767",
-         1,
-         "zq-printf: \"70000\": out of range for %hd\n"},
-        {"%#x of 0 is 0x0", {"%#x", "0"}, "0x0"},
-        {"%b takes a width", {"[%3b]", "a"}, "[  a]"},
-        {"a 0 ends the text of a %b with a field", {"[%3b]", "a\\0b"}, "[  a]"},
-        {"a refused directive prints as it stands",
-         {"a%yb"},
-         "a%yb",
-         1,
-         "zq-printf: %y: 'y' is no conversion\n"},
-        {"%q is not taken",
-         {"%q", "a b"},
-         "%q",
-         1,
-         "zq-printf: %q: 'q' is no conversion, nor a size (those are hh h l ll L)\n"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    const std::string help = help_words(run({"--help"}).out);
+    const std::string listed = help.substr(help.find("Where it differs from coreutils printf:"));
+    for (const Difference &c : differences) {
+        SCOPED_TRACE(c.said);
+        EXPECT_NE(listed.find(c.said), std::string::npos) << help;
         const Result ours = run(c.args);
         EXPECT_EQ(ours.out, c.out);
         EXPECT_EQ(ours.status, c.status);
         EXPECT_EQ(ours.err, c.err);
-        EXPECT_NE(coreutils_run(c.args).out, ours.out);
+        const Result theirs = coreutils_run(c.args);
+        EXPECT_TRUE(theirs.out != ours.out || theirs.status != ours.status);
     }
+}
+
+// Every difference that --help lists is one that a case above shows.
+TEST_F(ZqPrintf, HelpListsOnlyShownDifferences) {
+    const std::string help = help_words(run({"--help"}).out);
+    const size_t from = help.find("Where it differs from coreutils printf:");
+    const size_t to = help.find("Exit status:");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    const std::string listed = help.substr(from, to - from);
+    size_t items = 0;
+    for (size_t at = listed.find(" - "); at != std::string::npos; items++) {
+        const size_t next = listed.find(" - ", at + 3);
+        const std::string item =
+            listed.substr(at + 3, next == std::string::npos ? next : next - at - 3);
+        SCOPED_TRACE(item);
+        EXPECT_TRUE(
+            std::any_of(std::begin(differences), std::end(differences), [&](const Difference &d) {
+                return item.find(d.said) != std::string::npos;
+            }));
+        at = next;
+    }
+    EXPECT_GE(items, 18u);
 }
 
 TEST_F(ZqPrintf, OutputOfAnyLength) {
@@ -710,9 +803,11 @@ TEST_F(ZqPrintf, Options) {
     r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("Usage: zq-printf FORMAT [ARGUMENT]...\n", 0), 0u) << r.out;
+    const std::string help = help_words(r.out);
     for (const char *said : {"%n is refused", "U+FFFD", "%b is %s", "64-bit",
+                             "a NUL byte for an empty or missing argument",
                              "Exit status: 0, or 1 after a refused directive"})
-        EXPECT_NE(r.out.find(said), std::string::npos) << said;
+        EXPECT_NE(help.find(said), std::string::npos) << said;
 
     check(
         {
@@ -734,15 +829,24 @@ TEST_F(ZqPrintf, WriteErrorIsReported) {
     EXPECT_EQ(r.err.rfind("zq-printf: write error: ", 0), 0u) << r.err;
 }
 
-TEST_F(ZqPrintf, NeedsTheLibraryOfItsBundle) {
-    fs::path stripped = *place_ / "stripped";
-    fs::copy(*place_ / "moved", stripped,
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    fs::remove(stripped / "Frameworks" / "libwchar.so.1");
-    Result r = run_tool((stripped / "bin" / "zq-printf").string(), {"%d", "1"});
-    EXPECT_NE(r.status, 0);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("libwchar.so.1"), std::string::npos) << r.err;
+// The copy of the bundle lies in a folder of its own, so its library is a file
+// no other on the machine is: the dynamic loader, asked to say which objects it
+// starts, must name that file, also where the library is installed in the
+// system's own directories.
+TEST_F(ZqPrintf, LoadsTheLibraryOfItsBundle) {
+    Result r = run_tool(tool(), {"%d", "1"}, nullptr, "LD_DEBUG=libs");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1");
+    std::vector<fs::path> loaded;
+    for (size_t at = 0; (at = r.err.find("calling init: ", at)) != std::string::npos;) {
+        at += std::strlen("calling init: ");
+        const std::string path = r.err.substr(at, r.err.find('\n', at) - at);
+        if (fs::path(path).filename() == "libwchar.so.1") loaded.push_back(path);
+    }
+    ASSERT_EQ(loaded.size(), 1u) << r.err;
+    EXPECT_EQ(fs::canonical(loaded[0]),
+              fs::canonical(*place_ / "moved" / "Frameworks" / "libwchar.so.1"))
+        << r.err;
 }
 
 } // namespace

@@ -1,0 +1,309 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""Plots of a run of the benchmark suite, as SVG.
+
+    bench/plot.py [--limits FILE] [--counts FILE] RESULTS.json OUTDIR
+
+RESULTS.json is Google Benchmark's JSON output of libwchar-bench
+(--benchmark_out=FILE); with repetitions each case's median is drawn, else
+its one run.  --limits is the map of workloads to their limits that the
+program writes with --limits_out=FILE (default: RESULTS.limits.json beside
+RESULTS.json, when it exists).  --counts is a table of instruction counts:
+one row per line, "workload<TAB>peer<TAB>instructions per call" (lines
+starting with '#' ignored).
+
+Written to OUTDIR: for each family of the string functions <family>.svg,
+time per call against length on log-log axes, one panel per workload kind
+(the aligned rows; the placed ones are left to the tables), zq beside
+glibc, ICU, the other peers and the limit; formatter.svg, the formatter
+rows as bars beside each peer; parsing.svg, the same for the number
+parsing, class and multibyte rows; counts.svg from --counts.  Rows of
+length 0 cannot sit on a log axis and are left out.  Fails when the input
+holds none of these rows, so that a change of the benchmark's names is
+seen.
+"""
+
+import argparse
+import collections
+import json
+import math
+import os
+import re
+import sys
+
+import matplotlib
+
+matplotlib.use("svg")
+import matplotlib.pyplot as plt  # noqa: E402
+
+# Text as text (small files, searchable), and the same bytes for the same
+# data: no date, fixed ids.
+matplotlib.rcParams.update({
+    "svg.fonttype": "none",
+    "svg.hashsalt": "libwchar",
+    "font.size": 9,
+    "axes.titlesize": 10,
+    "legend.fontsize": 8,
+})
+
+# Drawn in this order, with these names and styles; other peers (another zq
+# function on the same data) follow.
+PEERS = {
+    "zq": ("zq", dict(color="#c0392b", linewidth=2.2, marker="o", markersize=3.5, zorder=5)),
+    "fmt": ("{fmt}", dict(color="#8e44ad", linewidth=1.4, marker="D", markersize=3)),
+    "glibc": ("glibc", dict(color="#2c7fb8", linewidth=1.4, marker="s", markersize=3)),
+    "icu": ("ICU", dict(color="#41ab5d", linewidth=1.4, marker="^", markersize=3)),
+    "std": ("std::to_chars / from_chars",
+            dict(color="#e6a000", linewidth=1.4, marker="v", markersize=3)),
+    "limit": ("limit", dict(color="#555555", linewidth=1.2, linestyle="--")),
+}
+OTHER_STYLE = dict(color="#d95f0e", linewidth=1.2, linestyle=":", marker=".")
+
+# Families whose rows are single workloads, drawn as bars.
+FORMATTER = ("swprintf", "vswprintf", "float")
+PARSING = ("wcstol", "wtoi", "iswdigit", "iswalpha", "iswspace", "iswupper", "towlower",
+           "towupper", "mbtowc")
+
+# An iteration of zq_wcstok's rows splits a whole line.
+YLABEL = {"wcstok": "ns to split the line"}
+
+PLACED = re.compile(r"^(odd|s\d+)$")
+
+
+def ns(run):
+    """(CPU time of one iteration, time of one item) in ns: rows that make many
+    calls an iteration count the calls as items, those of a length its
+    units."""
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[run.get("time_unit", "ns")]
+    items = run.get("items_per_second", 0.0)
+    iteration = run["cpu_time"] * scale
+    return iteration, 1e9 / items if items else iteration
+
+
+def load(path):
+    """{case name: ns per call}, the medians where there are repetitions."""
+    with open(path, encoding="utf-8") as f:
+        runs = json.load(f)["benchmarks"]
+    medians, singles = {}, {}
+    for run in runs:
+        if run.get("error_occurred"):
+            continue
+        # The name without the settings Google Benchmark appends
+        # ("min_time:0.010", "repeats:5").
+        name = "/".join(p for p in run["run_name"].split("/") if ":" not in p)
+        if run.get("run_type") == "aggregate":
+            if run.get("aggregate_name") == "median":
+                medians[name] = ns(run)
+        else:
+            singles.setdefault(name, ns(run))
+    singles.update(medians)
+    return {name: per_call(name, t) for name, t in singles.items()}
+
+
+def per_call(name, times):
+    """An iteration of a row of a length is one call; the other rows count
+    their calls as items, or name them ("4096 calls")."""
+    iteration, item = times
+    family, kind, length, _ = split(name)
+    if length is not None or family == "limit":
+        return iteration
+    calls = re.search(r"(\d+) calls", kind)
+    if item == iteration and calls:
+        return iteration / int(calls.group(1))
+    return item
+
+
+def split(name):
+    """(family, kind, length or None, peer) of a case name."""
+    parts = name.split("/")
+    family, middle, peer = parts[0], parts[1:-1], parts[-1]
+    if middle and middle[-1].isdigit():
+        return family, "/".join(middle[:-1]), int(middle[-1]), peer
+    return family, "/".join(middle), None, peer
+
+
+def peer_order(peers):
+    known = [p for p in PEERS if p in peers]
+    return known + sorted(p for p in peers if p not in PEERS)
+
+
+def style_of(peer):
+    if peer in PEERS:
+        return PEERS[peer]
+    return ("zq_" + peer, OTHER_STYLE)
+
+
+def save(fig, outdir, name):
+    path = os.path.join(outdir, name)
+    fig.savefig(path, format="svg", bbox_inches="tight", metadata={"Date": None})
+    plt.close(fig)
+    return path
+
+
+def plot_lengths(times, limits, outdir):
+    """One file per family: time against length, one panel per kind."""
+    # family -> kind -> peer -> [(length, ns)]
+    series = collections.defaultdict(lambda: collections.defaultdict(
+        lambda: collections.defaultdict(list)))
+    for name, t in times.items():
+        family, kind, length, peer = split(name)
+        if family == "limit" or length is None or length == 0:
+            continue
+        if any(PLACED.match(k) for k in kind.split("/")):
+            continue
+        series[family][kind][peer].append((length, t))
+        limit = limits.get(f"{family}/{kind + '/' if kind else ''}{length}")
+        if peer == "zq" and limit and limit + "/vector" in times:
+            series[family][kind]["limit"].append((length, times[limit + "/vector"]))
+    written = []
+    for family in sorted(series):
+        kinds = series[family]
+        order = sorted(kinds, key=lambda k: (k != "", k))
+        fig, axes = plt.subplots(1, len(order), figsize=(4.2 * len(order), 3.3), squeeze=False)
+        for ax, kind in zip(axes[0], order):
+            for peer in peer_order(kinds[kind]):
+                points = sorted(kinds[kind][peer])
+                label, style = style_of(peer)
+                ax.plot([p[0] for p in points], [p[1] for p in points], label=label, **style)
+            ax.set_xscale("log")
+            ax.set_yscale("log")
+            ax.set_title(f"zq_{family}" + (f" ({kind})" if kind else ""))
+            ax.set_xlabel("length (units)")
+            ax.set_ylabel(YLABEL.get(family, "ns per call"))
+            ax.grid(True, which="major", linewidth=0.5, alpha=0.5)
+            ax.grid(True, which="minor", linewidth=0.3, alpha=0.25)
+        axes[0][0].legend(loc="upper left", frameon=False)
+        written.append(save(fig, outdir, f"{family}.svg"))
+    return written
+
+
+def plot_bars(times, families, title, outdir, name):
+    """Grouped horizontal bars: one group per workload, one bar per peer."""
+    rows = collections.OrderedDict()
+    for case, t in times.items():
+        family, kind, length, peer = split(case)
+        if family in families and length is None:
+            rows.setdefault((families.index(family), family, kind), {})[peer] = t
+    if not rows:
+        return []
+    keys = sorted(rows)
+    peers = peer_order({p for r in rows.values() for p in r})
+    height = 0.8 / len(peers)
+    fig, ax = plt.subplots(figsize=(8.5, 0.55 + 0.2 * len(peers) * len(keys)))
+    for j, peer in enumerate(peers):
+        label, style = style_of(peer)
+        ys, widths = [], []
+        for i, key in enumerate(keys):
+            if peer in rows[key]:
+                ys.append(i + (j - (len(peers) - 1) / 2) * height)
+                widths.append(rows[key][peer])
+        bars = ax.barh(ys, widths, height=height, label=label, color=style["color"],
+                       edgecolor="white", linewidth=0.3)
+        for bar, w in zip(bars, widths):
+            ax.text(w * 1.04, bar.get_y() + bar.get_height() / 2,
+                    f"{w:.0f}" if w >= 10 else f"{w:.1f}", va="center", fontsize=6.5)
+    labels = []
+    for _, family, kind in keys:
+        labels.append(f"{family} {kind}" if family == "float" else f"zq_{family} {kind}")
+    ax.set_yticks(range(len(keys)), labels)
+    ax.invert_yaxis()
+    ax.set_xscale("log")
+    top = max(t for r in rows.values() for t in r.values())
+    ax.set_xlim(right=top * 2.2)
+    ax.set_xlabel("ns per call (log scale)")
+    ax.set_title(title)
+    ax.grid(True, axis="x", which="both", linewidth=0.3, alpha=0.4)
+    ax.legend(loc="lower right", frameon=True, framealpha=0.9)
+    return [save(fig, outdir, name)]
+
+
+def read_counts(path):
+    """{(workload, peer): instructions per call}."""
+    counts = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) != 3:
+                raise ValueError(f"{path}: not workload, peer, count: {line!r}")
+            counts[(fields[0], fields[1])] = float(fields[2])
+    return counts
+
+
+def plot_counts(counts, outdir):
+    """Instructions per call against length where the workload ends in a
+    length, one panel per family; bars for the rest."""
+    lines = collections.defaultdict(lambda: collections.defaultdict(list))
+    bars = {}
+    for (workload, peer), n in counts.items():
+        family, kind, length, _ = split(workload + "/" + peer)
+        if length:
+            lines[family + (f" ({kind})" if kind else "")][peer].append((length, n))
+        elif length is None:
+            bars[f"{workload}/{peer}"] = n
+    written = []
+    if lines:
+        panels = sorted(lines)
+        columns = min(4, len(panels))
+        rows = math.ceil(len(panels) / columns)
+        fig, axes = plt.subplots(rows, columns, figsize=(3.6 * columns, 2.9 * rows),
+                                 squeeze=False)
+        for ax in axes.flat[len(panels):]:
+            ax.set_visible(False)
+        for ax, panel in zip(axes.flat, panels):
+            for peer in peer_order(lines[panel]):
+                points = sorted(lines[panel][peer])
+                label, style = style_of(peer)
+                ax.plot([p[0] for p in points], [p[1] for p in points], label=label, **style)
+            ax.set_xscale("log")
+            ax.set_yscale("log")
+            ax.set_title("zq_" + panel)
+            ax.set_xlabel("length (units)")
+            ax.set_ylabel("instructions per call")
+            ax.grid(True, which="major", linewidth=0.5, alpha=0.5)
+            ax.legend(loc="upper left", frameon=False)
+        fig.tight_layout()
+        written.append(save(fig, outdir, "counts.svg"))
+    if bars:
+        written += plot_bars(bars, sorted({split(k)[0] for k in bars}),
+                             "instructions per call", outdir, "counts-calls.svg")
+    return written
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("results")
+    parser.add_argument("outdir")
+    parser.add_argument("--limits")
+    parser.add_argument("--counts")
+    args = parser.parse_args()
+
+    times = load(args.results)
+    limits_path = args.limits
+    if limits_path is None:
+        beside = os.path.splitext(args.results)[0] + ".limits.json"
+        limits_path = beside if os.path.exists(beside) else None
+    limits = {}
+    if limits_path:
+        with open(limits_path, encoding="utf-8") as f:
+            limits = json.load(f)
+
+    os.makedirs(args.outdir, exist_ok=True)
+    written = plot_lengths(times, limits, args.outdir)
+    written += plot_bars(times, FORMATTER, "zq_swprintf, zq_vswprintf: ns per call",
+                         args.outdir, "formatter.svg")
+    written += plot_bars(times, PARSING,
+                         "number parsing, classes and case maps, zq_mbtowc: ns per call",
+                         args.outdir, "parsing.svg")
+    if args.counts:
+        written += plot_counts(read_counts(args.counts), args.outdir)
+    if not written:
+        sys.exit(f"{args.results}: no rows of the benchmark's families to plot")
+    for path in written:
+        print(path)
+
+
+if __name__ == "__main__":
+    main()
