@@ -219,8 +219,7 @@ def plot_bars(times, families, title, outdir, name):
 
 def read_counts(path):
     """The table of bench/count.sh (Markdown, in a file of its own or within
-    another): {function: {column: [(units, instructions per call)]}} and the
-    line above the table, which says how the counts were made."""
+    another): {function: {column: [(units, instructions per call)]}}."""
     counts = collections.defaultdict(lambda: collections.defaultdict(list))
     with open(path, encoding="utf-8") as f:
         lines = [line.strip() for line in f]
@@ -229,7 +228,6 @@ def read_counts(path):
     if header is None:
         sys.exit(f"{path}: no table of bench/count.sh (| function | units | zq | ...)")
     columns = [c.strip() for c in lines[header].strip("|").split("|")]
-    note = next((lines[i] for i in range(header - 1, -1, -1) if lines[i]), "")
     for line in lines[header + 2:]:
         if not line.startswith("|"):
             break
@@ -240,18 +238,20 @@ def read_counts(path):
             value = value.replace(",", "")
             if column in ("function", "units") or not value.isdigit():
                 continue
-            name = f"glibc {routine}" if column == "glibc" and routine else column
+            name = {"glibc": f"glibc {routine}", "plain loop": "zq plain loop"}.get(column, column)
             counts[cells["function"]][name].append((units, int(value)))
-    return counts, note
+    if not counts:
+        sys.exit(f"{path}: the table of bench/count.sh has no rows")
+    return counts
 
 
 COUNT_STYLES = {
     "zq": PEERS["zq"][1],
-    "plain loop": dict(color="#f4a582", linewidth=1.2, linestyle="-.", marker="x", markersize=3),
+    "zq plain loop": dict(color="#f4a582", linewidth=1.2, linestyle="-.", marker="x", markersize=3),
 }
 
 
-def plot_counts(counts, note, outdir):
+def plot_counts(counts, outdir):
     """Instructions per call against length, one panel per function."""
     functions = list(counts)
     columns = min(5, len(functions))
@@ -271,8 +271,8 @@ def plot_counts(counts, note, outdir):
         ax.set_ylabel("instructions per call")
         ax.grid(True, which="major", linewidth=0.5, alpha=0.5)
         ax.legend(loc="upper left", frameon=False, fontsize=7)
-    if note:
-        fig.suptitle(note, fontsize=9)
+    fig.suptitle("aarch64 under qemu-aarch64: instructions per call (counts under emulation, "
+                 "not times)", fontsize=10)
     fig.tight_layout()
     return [save(fig, outdir, "counts.svg")]
 
@@ -303,7 +303,7 @@ def main():
                          "number parsing, classes and case maps, zq_mbtowc: ns per call",
                          args.outdir, "parsing.svg")
     if args.counts:
-        written += plot_counts(*read_counts(args.counts), args.outdir)
+        written += plot_counts(read_counts(args.counts), args.outdir)
     if not written:
         sys.exit(f"{args.results}: no rows of the benchmark's families to plot")
     for path in written:
