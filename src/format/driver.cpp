@@ -100,8 +100,8 @@ void write_field(output &out, const format_spec &fields, const zq_wchar *text, s
 // A narrow string. One that fits the conversion buffer is widened there and
 // written as a field; a longer one is wider than any field, so it goes out
 // unpadded, widened piece by piece straight to the sink.
-void write_narrow_string(output &out, const format_spec &fields, const char *string,
-                         zq_wchar *buffer) {
+[[gnu::always_inline]] inline void write_narrow_string(output &out, const format_spec &fields,
+                                                       const char *string, zq_wchar *buffer) {
     const narrow_text text = narrow_string_text(string, fields);
     // A field that fits goes straight into the destination; zero fill, which
     // keeps a leading sign in front, takes the way below.
