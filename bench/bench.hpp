@@ -35,7 +35,7 @@ inline double min_time(size_t bytes) {
 }
 
 // A case is "<workload>/<peer>"; the summary puts the peers of a workload on
-// one line and divides zq's time by each one's.  Peers: zq, glibc, icu, std,
+// one line and divides zq's time by each one's.  Peers: zq, glibc, icu, fmt, std,
 // and a few rows name another zq function on the same data as a peer.
 // The workloads in the order they were registered, which the summary keeps
 // (the repetitions run in a shuffled order).

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Formatted output of integers and a narrow string: zq_swprintf against
-// glibc's swprintf, ICU's u_snprintf and, for the integers, std::to_chars.
+// Formatted output of integers, strings and a line of several directives:
+// zq_swprintf against glibc's swprintf, ICU's u_snprintf, {fmt}'s format_to_n
+// with a format given at run time and, for the integers, std::to_chars.
+// {fmt} writes 16-bit units like zq where it can; it takes a narrow string
+// only into narrow output, so the rows with one write chars.
 #include <charconv>
 #include <cstdarg>
 #include <cwchar>
 #include <memory>
+#include <string_view>
 
+#include <fmt/xchar.h>
 #include <unicode/ustdio.h>
 
 #include <libwchar.h>
@@ -39,6 +44,23 @@ std::vector<unsigned> words() {
     return v;
 }
 
+struct line {
+    const char *key;
+    int count;
+    double share;
+    unsigned code;
+};
+
+std::vector<line> log_lines() {
+    static const char *const keys[] = {"id", "rows", "cache_hits", "requests", "bytes_out"};
+    bench::rng r(8);
+    std::vector<line> v;
+    for (size_t i = 0; i < count; i++)
+        v.push_back({keys[r.below(5)], static_cast<int>(r.below(1000000)),
+                     r.below(1000) / 10.0, r.next()});
+    return v;
+}
+
 template <class T, class F>
 void each(State &state, const std::vector<T> &values, F format) {
     for (auto _ : state)
@@ -48,6 +70,19 @@ void each(State &state, const std::vector<T> &values, F format) {
 }
 
 const char text32[] = "The quick brown fox jumps over a"; // 32 bytes
+const char16_t text32_units[] = u"The quick brown fox jumps over a";
+const wchar_t text32_wide[] = L"The quick brown fox jumps over a";
+
+// {fmt} with the format as a run-time string, as a host with its own format
+// strings calls it; the count is the result.
+template <class... Args>
+size_t fmt_format(char *buf, size_t n, std::string_view format, const Args &...args) {
+    return fmt::format_to_n(buf, n, fmt::runtime(format), args...).size;
+}
+template <class... Args>
+size_t fmt_format(char16_t *buf, size_t n, std::u16string_view format, const Args &...args) {
+    return fmt::format_to_n(buf, n, format, args...).size;
+}
 
 // zq_vswprintf and vswprintf, reached through a caller's own variadic
 // function as they are meant to be.
@@ -83,6 +118,10 @@ const bool registered = [] {
         UChar buf[64];
         each(s, *ints, [&](int v) { return u_snprintf(buf, 64, "%d", v); });
     });
+    add("swprintf", "%d", "fmt", [=](State &s) {
+        char16_t buf[64];
+        each(s, *ints, [&](int v) { return fmt_format(buf, 64, u"{}", v); });
+    });
     add("swprintf", "%d", "std", [=](State &s) {
         char buf[64];
         each(s, *ints, [&](int v) { return std::to_chars(buf, buf + 64, v).ptr; });
@@ -99,6 +138,10 @@ const bool registered = [] {
     add("swprintf", "%08x", "icu", [=](State &s) {
         UChar buf[64];
         each(s, *hex, [&](unsigned v) { return u_snprintf(buf, 64, "%08x", v); });
+    });
+    add("swprintf", "%08x", "fmt", [=](State &s) {
+        char16_t buf[64];
+        each(s, *hex, [&](unsigned v) { return fmt_format(buf, 64, u"{:08x}", v); });
     });
     // to_chars has no zero fill; it stands for the digits alone.
     add("swprintf", "%08x", "std", [=](State &s) {
@@ -121,6 +164,34 @@ const bool registered = [] {
         std::vector<const char *> v(count, text32);
         each(s, v, [&](const char *p) { return u_snprintf(buf, 64, "%s", p); });
     });
+    add("swprintf", "%s of 32 bytes", "fmt", [=](State &s) {
+        char buf[64];
+        std::vector<const char *> v(count, text32);
+        each(s, v, [&](const char *p) { return fmt_format(buf, 64, "{}", p); });
+    });
+
+    add("swprintf", "%ls of 32 units", "zq", [=](State &s) {
+        zq_wchar buf[64];
+        std::vector<const char16_t *> v(count, text32_units);
+        each(s, v, [&](const char16_t *p) { return zq_swprintf(buf, 64, u"%ls", p); });
+    });
+    add("swprintf", "%ls of 32 units", "glibc", [=](State &s) {
+        wchar_t buf[64];
+        std::vector<const wchar_t *> v(count, text32_wide);
+        each(s, v, [&](const wchar_t *p) { return swprintf(buf, 64, L"%ls", p); });
+    });
+    add("swprintf", "%ls of 32 units", "icu", [=](State &s) {
+        UChar buf[64];
+        std::vector<const UChar *> v(count, text32_units);
+        each(s, v, [&](const UChar *p) { return u_snprintf(buf, 64, "%S", p); });
+    });
+    add("swprintf", "%ls of 32 units", "fmt", [=](State &s) {
+        char16_t buf[64];
+        std::vector<const char16_t *> v(count, text32_units);
+        each(s, v, [&](const char16_t *p) {
+            return fmt_format(buf, 64, u"{}", std::u16string_view(p));
+        });
+    });
 
     add("vswprintf", "%d %s", "zq", [=](State &s) {
         zq_wchar buf[64];
@@ -129,6 +200,37 @@ const bool registered = [] {
     add("vswprintf", "%d %s", "glibc", [=](State &s) {
         wchar_t buf[64];
         each(s, *ints, [&](int v) { return glibc_format(buf, 64, L"%d %s", v, "abc"); });
+    });
+    add("vswprintf", "%d %s", "fmt", [=](State &s) {
+        char buf[64];
+        each(s, *ints, [&](int v) { return fmt_format(buf, 64, "{} {}", v, "abc"); });
+    });
+
+    // A log line: a key, a count, a share and a code.
+    auto lines = std::make_shared<const std::vector<line>>(log_lines());
+    add("swprintf", "line of 5 directives", "zq", [=](State &s) {
+        zq_wchar buf[128];
+        each(s, *lines, [&](const line &l) {
+            return zq_swprintf(buf, 128, u"%s=%d (%5.1f%%) %x\n", l.key, l.count, l.share, l.code);
+        });
+    });
+    add("swprintf", "line of 5 directives", "glibc", [=](State &s) {
+        wchar_t buf[128];
+        each(s, *lines, [&](const line &l) {
+            return swprintf(buf, 128, L"%s=%d (%5.1f%%) %x\n", l.key, l.count, l.share, l.code);
+        });
+    });
+    add("swprintf", "line of 5 directives", "icu", [=](State &s) {
+        UChar buf[128];
+        each(s, *lines, [&](const line &l) {
+            return u_snprintf(buf, 128, "%s=%d (%5.1f%%) %x\n", l.key, l.count, l.share, l.code);
+        });
+    });
+    add("swprintf", "line of 5 directives", "fmt", [=](State &s) {
+        char buf[128];
+        each(s, *lines, [&](const line &l) {
+            return fmt_format(buf, 128, "{}={} ({:5.1f}%) {:x}\n", l.key, l.count, l.share, l.code);
+        });
     });
     return true;
 }();

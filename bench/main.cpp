@@ -16,7 +16,7 @@ namespace {
 
 // The columns of the table: the peers, then the limit, then the exact
 // comparison beside the case-insensitive one.
-const char *const peers[] = {"glibc", "icu", "std"};
+const char *const peers[] = {"glibc", "icu", "fmt", "std"};
 const char *const exact[] = {"wcscmp", "wcsncmp"};
 
 class ratio_reporter : public benchmark::ConsoleReporter {
@@ -44,8 +44,8 @@ class ratio_reporter : public benchmark::ConsoleReporter {
         std::printf("\nRatios: zq time / peer time, medians (below 1.00: zq is faster); "
                     "limit: %s\n",
                     bench::limit_vectors());
-        std::printf("%-30s %10s %10s %7s %7s %7s %7s %7s\n", "workload", "zq ns", "glibc ns",
-                    "glibc", "icu", "std", "limit", "exact");
+        std::printf("%-30s %10s %10s %7s %7s %7s %7s %7s %7s\n", "workload", "zq ns", "glibc ns",
+                    "glibc", "icu", "fmt", "std", "limit", "exact");
         const auto &limits = bench::limits();
         for (const std::string &workload : bench::workloads()) {
             if (workload.rfind("limit/", 0) == 0 || !times_.count(workload)) continue;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench.hpp"
-#include "string/scan.hpp"
+#include "string/versions.hpp"
 
 namespace {
 

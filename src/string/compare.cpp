@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Exact and case-insensitive comparison of strings.
+// Exact and case-insensitive comparison of strings: the plain loops
+// (exports.cpp chooses among the versions).
 #include <libwchar.h>
 
 #include "string/scan.hpp"
@@ -9,14 +10,6 @@ int zq::portable::wcscmp(const zq_wchar *a, const zq_wchar *b) {
     }
     return static_cast<int>(*a) - static_cast<int>(*b);
 }
-
-#if ZQ_VECTOR
-ZQ_RESOLVE(zq_wcscmp, wcscmp)
-#else
-int zq_wcscmp(const zq_wchar *a, const zq_wchar *b) {
-    return zq::portable::wcscmp(a, b);
-}
-#endif
 
 int zq::portable::wcsncmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
     for (size_t i = 0; i < n; i++) {
@@ -46,18 +39,3 @@ int zq::portable::wcsnicmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
     return 0;
 }
 
-#if ZQ_VECTOR
-ZQ_RESOLVE(zq_wcsncmp, wcsncmp)
-ZQ_RESOLVE(zq_wcsicmp, wcsicmp)
-ZQ_RESOLVE(zq_wcsnicmp, wcsnicmp)
-#else
-int zq_wcsncmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
-    return zq::portable::wcsncmp(a, b, n);
-}
-int zq_wcsicmp(const zq_wchar *a, const zq_wchar *b) {
-    return zq::portable::wcsicmp(a, b);
-}
-int zq_wcsnicmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
-    return zq::portable::wcsnicmp(a, b, n);
-}
-#endif

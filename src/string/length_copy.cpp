@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Length, copy and concatenation of strings.
+// Length, copy and concatenation of strings: the plain loops of the
+// versioned functions (exports.cpp chooses among the versions).
 
 #include <libwchar.h>
 
@@ -11,14 +12,6 @@ size_t zq::portable::wcslen(const zq_wchar *s) {
     while (*p) p++;
     return static_cast<size_t>(p - s);
 }
-
-#if ZQ_VECTOR
-ZQ_RESOLVE_INTERNAL(zq_wcslen, wcslen)
-#else
-size_t zq_wcslen(const zq_wchar *s) {
-    return zq::portable::wcslen(s);
-}
-#endif
 
 using plain_strings =
     zq::strings_over<zq::portable::wcslen, zq::length_within<zq::portable::wmemchr>>;
@@ -36,22 +29,3 @@ zq_wchar *zq::portable::wcsncat(zq_wchar *dst, const zq_wchar *src, size_t n) {
     return plain_strings::wcsncat(dst, src, n);
 }
 
-#if ZQ_VECTOR
-ZQ_RESOLVE_INTERNAL(zq_wcscpy, wcscpy)
-ZQ_RESOLVE(zq_wcsncpy, wcsncpy)
-ZQ_RESOLVE(zq_wcscat, wcscat)
-ZQ_RESOLVE(zq_wcsncat, wcsncat)
-#else
-zq_wchar *zq_wcscpy(zq_wchar *dst, const zq_wchar *src) {
-    return zq::portable::wcscpy(dst, src);
-}
-zq_wchar *zq_wcsncpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
-    return zq::portable::wcsncpy(dst, src, n);
-}
-zq_wchar *zq_wcscat(zq_wchar *dst, const zq_wchar *src) {
-    return zq::portable::wcscat(dst, src);
-}
-zq_wchar *zq_wcsncat(zq_wchar *dst, const zq_wchar *src, size_t n) {
-    return zq::portable::wcsncat(dst, src, n);
-}
-#endif

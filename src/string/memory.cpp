@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Blocks of units, in which 0 is an ordinary unit.
+// Blocks of units, in which 0 is an ordinary unit: the plain loops of the
+// versioned functions (exports.cpp chooses among the versions), the moves.
 #include <cstring>
 
 #include <libwchar.h>
@@ -19,35 +20,11 @@ int zq::portable::wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
     return 0;
 }
 
-#if ZQ_VECTOR
-ZQ_RESOLVE_INTERNAL(zq_wmemchr, wmemchr)
-#else
-zq_wchar *zq_wmemchr(const zq_wchar *s, zq_wint c, size_t n) {
-    return zq::portable::wmemchr(s, c, n);
-}
-#endif
-
-#if ZQ_VECTOR
-ZQ_RESOLVE(zq_wmemcmp, wmemcmp)
-#else
-int zq_wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {
-    return zq::portable::wmemcmp(a, b, n);
-}
-#endif
-
 zq_wchar *zq::portable::wmemset(zq_wchar *s, zq_wint c, size_t n) {
     const auto unit = static_cast<zq_wchar>(c);
     for (size_t i = 0; i < n; i++) s[i] = unit;
     return s;
 }
-
-#if ZQ_VECTOR
-ZQ_RESOLVE(zq_wmemset, wmemset)
-#else
-zq_wchar *zq_wmemset(zq_wchar *s, zq_wint c, size_t n) {
-    return zq::portable::wmemset(s, c, n);
-}
-#endif
 
 // Up to 64 bytes the move is made here, all loads before the stores, so
 // that it is right for overlapping blocks too; longer ones go to the

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Searching strings for a unit or a string.
+// Searching strings for a unit, by the plain loops (exports.cpp chooses
+// among the versions), or for a string.
 #include <libwchar.h>
 
 #include "string/scan.hpp"
@@ -18,22 +19,6 @@ zq_wchar *zq::portable::wcsrchr(const zq_wchar *s, zq_wint c) {
         if (!*s) return const_cast<zq_wchar *>(last);
     }
 }
-
-#if ZQ_VECTOR
-ZQ_RESOLVE_INTERNAL(zq_wcschr, wcschr)
-#else
-zq_wchar *zq_wcschr(const zq_wchar *s, zq_wint c) {
-    return zq::portable::wcschr(s, c);
-}
-#endif
-
-#if ZQ_VECTOR
-ZQ_RESOLVE(zq_wcsrchr, wcsrchr)
-#else
-zq_wchar *zq_wcsrchr(const zq_wchar *s, zq_wint c) {
-    return zq::portable::wcsrchr(s, c);
-}
-#endif
 
 namespace {
 

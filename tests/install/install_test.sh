@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The library as a user gets it: installed, found, bundled, built as a
-# subproject and packaged.
-#   install_test.sh install     <build dir> <prefix> <libdir>
+# The library as a user gets it: installed, found, bundled and built as a
+# subproject.
+#   install_test.sh install     <build dir> <prefix> <libdir> <docdir>
 #   install_test.sh cmake       <prefix> <work dir> <libdir>
 #   install_test.sh version     <prefix> <work dir>
 #   install_test.sh pkgconfig   <prefix> <work dir> <libdir>
 #   install_test.sh bundle      <prefix> <work dir>
 #   install_test.sh tool        <prefix> <libdir>
-#   install_test.sh package     <source dir> <work dir> <with tool: 0|1>
-#   install_test.sh lintian     <work dir of package>
+#   install_test.sh libdir      <source dir> <work dir>
 #   install_test.sh subproject  <source dir> <work dir> <subdirectory|fetchcontent>
 #   install_test.sh toplevel    <source dir> <work dir>
 # Consumers are built as the library under test was: the compilers $CC and
@@ -78,7 +77,7 @@ expect_loaded() {
 
 case $what in
 install)
-    build=$1 prefix=$2 libdir=$3
+    build=$1 prefix=$2 libdir=$3 docdir=$4
     rm -rf "$prefix"
     cmake --install "$build" --prefix "$prefix"
     for f in include/libwchar.h "$libdir/libwchar.so.1.0.0" \
@@ -89,17 +88,21 @@ install)
         "$libdir/pkgconfig/libwchar.pc"; do
         [ -f "$prefix/$f" ] || fail "not installed: $f"
     done
-    cmp -s "$here/../../LICENSE" "$prefix/share/doc/libwchar/LICENSE" ||
-        fail "the licence is not installed as share/doc/libwchar/LICENSE"
+    cmp -s "$here/../../LICENSE" "$prefix/$docdir/LICENSE" ||
+        fail "the licence is not installed as $docdir/LICENSE"
+    cmp -s "$here/../../docs/reference.md" "$prefix/$docdir/reference.md" ||
+        fail "the reference is not installed as $docdir/reference.md"
     [ "$(readlink "$prefix/$libdir/libwchar.so.1")" = libwchar.so.1.0.0 ] ||
         fail "libwchar.so.1 does not link to libwchar.so.1.0.0"
     [ "$(readlink "$prefix/$libdir/libwchar.so")" = libwchar.so.1 ] ||
         fail "libwchar.so does not link to libwchar.so.1"
-    # Relocatable: nothing installed may name the build or the prefix.
-    if grep -rlF -e "$(realpath "$build")" -e "$(realpath "$prefix")" \
-        "$prefix/$libdir/cmake" "$prefix/$libdir/pkgconfig"; then
-        fail "installed package files name absolute build or install paths"
+    # The CMake package is relocatable: it may name neither the build nor
+    # the prefix.  The .pc file names the prefix it was installed into.
+    if grep -rlF -e "$(realpath "$build")" -e "$(realpath "$prefix")" "$prefix/$libdir/cmake"; then
+        fail "the installed CMake package names absolute build or install paths"
     fi
+    grep -qxF "prefix=$prefix" "$prefix/$libdir/pkgconfig/libwchar.pc" ||
+        fail "libwchar.pc does not name the prefix $prefix: $(cat "$prefix/$libdir/pkgconfig/libwchar.pc")"
     echo "install: $(cd "$prefix" && find . -type f -o -type l | sort | tr '\n' ' ')"
     ;;
 cmake)
@@ -182,133 +185,62 @@ tool)
     expect_output "installed zq-printf" "$out" "42|abc|ff"
     echo "tool: installed zq-printf runs against $prefix/$libdir"
     ;;
-package)
-    # The packages as a distribution makes them: a build of the sources
-    # configured for /usr, packed by cpack into a relocatable archive and the
-    # Debian packages, each checked as dpkg sees it and unpacked into a root
-    # of its own, against which a consumer is built and run.
-    source=$1 work=$2 with_tool=$3
+libdir)
+    # A build configured as a distribution configures it, installed with
+    # DESTDIR: for each way of giving the libdir, where the files land and
+    # what pkg-config prints, plainly and with --define-prefix.  The build is
+    # made once; each configuration changes only the install rules.
+    source=$1 work=$2
     fresh "$work"
-    args=(-G Ninja -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX"
-          -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-}" -DLIBWCHAR_SANITIZE="${SANITIZE:-}"
-          -DCMAKE_INSTALL_PREFIX=/usr -DLIBWCHAR_TESTS=OFF -DLIBWCHAR_EXAMPLES=OFF)
-    [ "$with_tool" = 1 ] || args+=(-DLIBWCHAR_TOOLS=OFF)
-    [ -n "${TOOLCHAIN:-}" ] && args+=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN")
-    cmake -S "$source" -B "$work/build" "${args[@]}" >"$work/configure.log" 2>&1 ||
-        { cat "$work/configure.log" >&2; fail "the package build does not configure"; }
-    cmake --build "$work/build" >/dev/null
-    (cd "$work/build" && cpack -G "TGZ;DEB") >"$work/cpack.log" 2>&1 ||
-        { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-    if grep -n -i -e warning -e 'invalid escape' "$work/configure.log" "$work/cpack.log"; then
-        fail "configuring or packing warned"
+    build=$work/build
+    common=(-G Ninja -DLIBWCHAR_TESTS=OFF -DLIBWCHAR_TOOLS=OFF -DLIBWCHAR_EXAMPLES=OFF)
+    multiarch=""
+    if [ -e /etc/debian_version ] && command -v dpkg-architecture >/dev/null; then
+        multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
     fi
-
-    # The packages' architecture is that of the code inside them.
-    lib=$work/build/src/libwchar.so.1.0.0
-    case $(readelf -h "$lib" | sed -n 's/^ *Machine: *//p') in
-    *X86-64*) arch=amd64 ;;
-    *80386*) arch=i386 ;;
-    AArch64) arch=arm64 ;;
-    *S/390*) arch=s390x ;;
-    *) fail "no Debian architecture known for $(readelf -h "$lib" | grep Machine)" ;;
-    esac
-    multiarch=$(dpkg-architecture -a"$arch" -qDEB_HOST_MULTIARCH 2>/dev/null)
-    ma=usr/lib/$multiarch
-    doc() { echo "usr/share/doc/$1/changelog.gz usr/share/doc/$1/copyright"; }
-    packages="libwchar1 libwchar-dev"
-    [ "$with_tool" = 1 ] && packages="$packages zq-printf"
-    for package in $packages; do
-        deb=$work/build/${package}_1.0.0_$arch.deb
-        [ -f "$deb" ] || fail "no $(basename "$deb") among: $(cd "$work/build" && ls ./*.deb)"
-        field() { dpkg-deb -f "$deb" "$1"; }
-        [ "$(field Package)" = "$package" ] || fail "$package: Package is '$(field Package)'"
-        [ "$(field Version)" = 1.0.0 ] || fail "$package: Version is '$(field Version)'"
-        [ "$(field Architecture)" = "$arch" ] || fail "$package: Architecture is '$(field Architecture)'"
-        [ -n "$(field Maintainer)" ] || fail "$package: no Maintainer"
-        depends=$(field Depends)
-        case $package in
-        libwchar1)
-            want_depends="libc6"
-            want_files="$ma/libwchar.so.1 $ma/libwchar.so.1.0.0 $(doc libwchar1)"
-            ;;
-        libwchar-dev)
-            [ "$depends" = "libwchar1 (= 1.0.0)" ] || fail "libwchar-dev depends on '$depends'"
-            want_depends="libwchar1"
-            want_files="usr/include/libwchar.h $ma/cmake/libwchar/LibwcharBundle.cmake
-                $ma/cmake/libwchar/libwcharConfig.cmake $ma/cmake/libwchar/libwcharConfigVersion.cmake
-                $ma/cmake/libwchar/libwcharTargets-CONFIG.cmake $ma/cmake/libwchar/libwcharTargets.cmake
-                $ma/libwchar.so $ma/pkgconfig/libwchar.pc $(doc libwchar-dev)"
-            ;;
-        zq-printf)
-            want_depends="libwchar1 libc6 libstdc++6 libgcc-s1"
-            want_files="usr/bin/zq-printf $(doc zq-printf)"
-            ;;
-        esac
-        for name in $want_depends; do
-            echo ", $depends," | grep -q ", $name[ ,]" || fail "$package does not depend on $name: $depends"
+    # check <name> <expected libdir, absolute> <expected includedir, absolute>
+    #       <expected pkg-config output> <expected with --define-prefix> <cmake args>...
+    check() {
+        local name=$1 lib=$2 inc=$3 want=$4 want_defined=$5 root=$work/root-$1 got
+        shift 5
+        cmake -S "$source" -B "$build" "${common[@]}" "$@" >"$work/$name.log" 2>&1 ||
+            { cat "$work/$name.log" >&2; fail "$name: does not configure"; }
+        cmake --build "$build" --target libwchar >/dev/null
+        DESTDIR=$root cmake --install "$build" >/dev/null
+        for f in "$lib/libwchar.so.1.0.0" "$lib/cmake/libwchar/libwcharConfig.cmake" \
+            "$lib/pkgconfig/libwchar.pc" "$inc/libwchar.h"; do
+            [ -e "$root$f" ] || fail "$name: $f not installed; installed: $(cd "$root" && find . -type f)"
         done
-        echo ", $depends," | grep -q ", libwchar1 ([>=]* 1.0.0)," ||
-            [ "$package" = libwchar1 ] || fail "$package: libwchar1 without its version: $depends"
-        files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' |
-                sed 's/libwcharTargets-[a-z]*\.cmake/libwcharTargets-CONFIG.cmake/' | sort | xargs)
-        want=$(echo $want_files | tr ' ' '\n' | sort | xargs)
-        expect_output "$package's files" "$files" "$want"
-        dpkg-deb -x "$deb" "$work/root"
-        echo "package: $(basename "$deb"): Depends: $depends"
-    done
-
-    # The library's package carries its shlibs and the ldconfig trigger.
-    dpkg-deb -e "$work/build/libwchar1_1.0.0_$arch.deb" "$work/control"
-    expect_output "libwchar1's shlibs" "$(cat "$work/control/shlibs")" "libwchar 1 libwchar1 (>= 1.0.0)"
-    grep -qx 'activate-noawait ldconfig' "$work/control/triggers" ||
-        fail "libwchar1 does not activate the ldconfig trigger"
-    root=$work/root
-    for package in $packages; do
-        tail -n "$(wc -l <"$source/LICENSE")" "$root/usr/share/doc/$package/copyright" |
-            cmp -s - "$source/LICENSE" || fail "$package's copyright file does not end with LICENSE"
-        first=$(zcat "$root/usr/share/doc/$package/changelog.gz" | head -1)
-        [[ $first == "libwchar (1.0.0) "* ]] || fail "$package's changelog starts with '$first'"
-    done
-    binaries="$root/$ma/libwchar.so.1.0.0"
-    [ "$with_tool" = 1 ] && binaries="$binaries $root/usr/bin/zq-printf"
-    for binary in $binaries; do
-        sections=$(readelf -S -W "$binary")
-        if echo "$sections" | grep -q -e '\.symtab' -e '\.debug_'; then
-            fail "$binary is not stripped"
-        fi
-    done
-
-    # A consumer of the unpacked -dev package, and the unpacked tool.
-    configure_consumer "$here/consumer-cmake" "$work/consumer" "$root/usr" >/dev/null
-    cmake --build "$work/consumer" >/dev/null
-    out=$(run "$work/consumer/consumer")
-    expect_output "consumer of libwchar-dev" "$(echo "$out" | head -1)" "12 0"
-    expect_loaded "$out" "$root/$ma/libwchar.so.1.0.0"
-    "$0" pkgconfig "$root/usr" "$work/pkgconfig" "lib/$multiarch"
-    if [ "$with_tool" = 1 ]; then
-        runpath=$(readelf -d "$root/usr/bin/zq-printf" | grep -e RUNPATH -e RPATH || true)
-        [ -z "$runpath" ] || fail "the packaged zq-printf has a search path: $runpath"
-        # shellcheck disable=SC2086
-        out=$(cd / && env LD_LIBRARY_PATH="$root/$ma" ${EMULATOR:-} "$root/usr/bin/zq-printf" \
-              '%d|%s|%x' 42 abc 255)
-        expect_output "the packaged zq-printf" "$out" "42|abc|ff"
-    fi
-
-    tgz=$(ls "$work"/build/libwchar-1.0.0-*.tar.gz)
-    top=$(basename "$tgz" .tar.gz)
-    in_tgz=$(tar tzf "$tgz")
-    for f in usr/include/libwchar.h $ma/libwchar.so.1.0.0 $ma/pkgconfig/libwchar.pc \
-        $ma/cmake/libwchar/libwcharConfig.cmake; do
-        echo "$in_tgz" | grep -qx "$top/${f#usr/}" || fail "${f#usr/} is not in $(basename "$tgz")"
-    done
-    echo "package: $packages for $arch, and $(basename "$tgz")"
-    ;;
-lintian)
-    # Run after package, on its packages.
-    work=$1
-    command -v lintian >/dev/null || { echo "lintian is not installed"; exit 77; }
-    lintian --fail-on error "$work"/build/*.deb || fail "lintian reports errors"
-    echo "lintian: no errors in $(cd "$work/build" && echo ./*.deb)"
+        got=$(PKG_CONFIG_PATH=$root$lib/pkgconfig pkg-config --cflags --libs libwchar | xargs)
+        expect_output "$name: pkg-config --cflags --libs" "$got" "$want"
+        got=$(PKG_CONFIG_PATH=$root$lib/pkgconfig pkg-config --define-prefix --cflags --libs libwchar |
+              xargs)
+        expect_output "$name: pkg-config --define-prefix --cflags --libs" "$got" "$want_defined"
+        echo "libdir: $name: $lib, pkg-config: $want; --define-prefix: $want_defined"
+    }
+    # Untyped, as debhelper gives it, on a fresh cache, into /usr: the
+    # system's own directory where this is a multiarch system, which
+    # pkg-config leaves out.
+    ma=${multiarch:-x86_64-linux-gnu}
+    system_l=""
+    [ -n "$multiarch" ] || system_l="-L/usr/lib/$ma "
+    check untyped "/usr/lib/$ma" /usr/include "$system_l-lwchar" "$system_l-lwchar" \
+        -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR="lib/$ma"
+    # Typed, as Fedora gives it: below one directory, the .pc follows its place.
+    check lib64 /opt/lw/lib64 /opt/lw/include \
+        "-I/opt/lw/include -L/opt/lw/lib64 -lwchar" \
+        "-I$work/root-lib64/opt/lw/include -L$work/root-lib64/opt/lw/lib64 -lwchar" \
+        -DCMAKE_INSTALL_PREFIX=/opt/lw -DCMAKE_INSTALL_LIBDIR:PATH=lib64
+    # Absolute, outside the prefix, and an absolute includedir.
+    check absolute /srv/lwlib /opt/lw/inc \
+        "-I/opt/lw/inc -L/srv/lwlib -lwchar" "-I/opt/lw/inc -L/srv/lwlib -lwchar" \
+        -DCMAKE_INSTALL_PREFIX=/opt/lw -DCMAKE_INSTALL_LIBDIR=/srv/lwlib \
+        -DCMAKE_INSTALL_INCLUDEDIR:PATH=/opt/lw/inc
+    # None given, into /usr: the system's own directory again.  A fresh
+    # cache, the build itself kept.
+    rm "$build/CMakeCache.txt"
+    check system "/usr/lib${multiarch:+/$multiarch}" /usr/include "-lwchar" "-lwchar" \
+        -DCMAKE_INSTALL_PREFIX=/usr
     ;;
 subproject)
     # The host builds the library with its own: configured without GoogleTest,
@@ -319,9 +251,16 @@ subproject)
     subdirectory) from=(-DHOST_LIBWCHAR_SOURCE="$source") ;;
     fetchcontent)
         # A repository of the sources as they stand, fetched over a file URL.
+        # Build directories in the tree, whatever their names (the one running
+        # this test among them), and the packaging's own are left out.
         mkdir "$work/repo"
-        tar -C "$source" --exclude=./build --exclude=./out --exclude=./.git -cf - . |
-            tar -C "$work/repo" -xf -
+        excludes=(--exclude=./.git --exclude=./debian)
+        while IFS= read -r cache; do
+            excludes+=(--exclude="./$(dirname "${cache#"$source"/}")")
+        done < <(find "$source" -mindepth 1 -type d \( -name .git -prune -o \
+                 -exec test -e '{}/CMakeCache.txt' ';' -print -prune \) 2>/dev/null |
+                 sed 's|$|/CMakeCache.txt|')
+        tar -C "$source" "${excludes[@]}" -cf - . | tar -C "$work/repo" -xf -
         git -C "$work/repo" init -q -b main
         git -C "$work/repo" add -A
         git -C "$work/repo" -c user.name=test -c user.email=test@localhost \

@@ -17,7 +17,7 @@
 #include <libwchar.h>
 
 #include "guarded_area.hpp"
-#include "string/scan.hpp"
+#include "string/versions.hpp"
 
 using zq::test::guarded_area;
 

@@ -107,7 +107,7 @@ Result run_program(const std::string &program, const std::vector<std::string> &a
 // Runs a program built for the target: through the build's emulator (the
 // elements of ZQ_PRINTF_EMULATOR, '|' between them) in a cross build.
 Result run_tool(const std::string &program, const std::vector<std::string> &args,
-                const char *stdout_path = nullptr) {
+                const char *stdout_path = nullptr, const char *setting = nullptr) {
     std::vector<std::string> command;
     const std::string emulator = ZQ_PRINTF_EMULATOR;
     for (size_t at = 0; at < emulator.size();) {
@@ -115,10 +115,10 @@ Result run_tool(const std::string &program, const std::vector<std::string> &args
         command.push_back(emulator.substr(at, end - at));
         at = end + 1;
     }
-    if (command.empty()) return run_program(program, args, stdout_path);
+    if (command.empty()) return run_program(program, args, stdout_path, setting);
     command.push_back(program);
     command.insert(command.end(), args.begin(), args.end());
-    return run_program(command[0], {command.begin() + 1, command.end()}, stdout_path);
+    return run_program(command[0], {command.begin() + 1, command.end()}, stdout_path, setting);
 }
 
 class ZqPrintf : public ::testing::Test {
@@ -829,15 +829,24 @@ TEST_F(ZqPrintf, WriteErrorIsReported) {
     EXPECT_EQ(r.err.rfind("zq-printf: write error: ", 0), 0u) << r.err;
 }
 
-TEST_F(ZqPrintf, NeedsTheLibraryOfItsBundle) {
-    fs::path stripped = *place_ / "stripped";
-    fs::copy(*place_ / "moved", stripped,
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-    fs::remove(stripped / "Frameworks" / "libwchar.so.1");
-    Result r = run_tool((stripped / "bin" / "zq-printf").string(), {"%d", "1"});
-    EXPECT_NE(r.status, 0);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("libwchar.so.1"), std::string::npos) << r.err;
+// The copy of the bundle lies in a folder of its own, so its library is a file
+// no other on the machine is: the dynamic loader, asked to say which objects it
+// starts, must name that file, also where the library is installed in the
+// system's own directories.
+TEST_F(ZqPrintf, LoadsTheLibraryOfItsBundle) {
+    Result r = run_tool(tool(), {"%d", "1"}, nullptr, "LD_DEBUG=libs");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1");
+    std::vector<fs::path> loaded;
+    for (size_t at = 0; (at = r.err.find("calling init: ", at)) != std::string::npos;) {
+        at += std::strlen("calling init: ");
+        const std::string path = r.err.substr(at, r.err.find('\n', at) - at);
+        if (fs::path(path).filename() == "libwchar.so.1") loaded.push_back(path);
+    }
+    ASSERT_EQ(loaded.size(), 1u) << r.err;
+    EXPECT_EQ(fs::canonical(loaded[0]),
+              fs::canonical(*place_ / "moved" / "Frameworks" / "libwchar.so.1"))
+        << r.err;
 }
 
 } // namespace

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The string scans in 32-byte blocks: AVX2, compiled with -mavx2 and reached
-// only through the ifunc resolvers once the CPU has been seen to run it.
-#include "string/scan.hpp"
+// The versions in 32-byte blocks: AVX2, compiled with -mavx2 and reached only
+// through the ifunc resolvers once the CPU has been seen to run it.
+#include "string/versions.hpp"
 
-#if ZQ_VECTOR
+#if ZQ_IFUNC
 #include <immintrin.h>
 
-#include "string/scan_vector.hpp"
+#include "string/vector/define.hpp"
 
 namespace {
 
 struct avx2_blocks {
     using vec = __m256i;
     static constexpr size_t bytes = 32;
+    static constexpr unsigned mask_bits = 1; // movemask: a bit for each byte
     static vec load(const void *p) { return _mm256_load_si256(static_cast<const vec *>(p)); }
     static vec loadu(const void *p) { return _mm256_loadu_si256(static_cast<const vec *>(p)); }
     static vec zero() { return _mm256_setzero_si256(); }
@@ -20,19 +21,19 @@ struct avx2_blocks {
     static vec equal(vec a, vec b) { return _mm256_cmpeq_epi16(a, b); }
     static vec either(vec a, vec b) { return _mm256_or_si256(a, b); }
     static vec both(vec a, vec b) { return _mm256_and_si256(a, b); }
+    static vec exclusive(vec a, vec b) { return _mm256_xor_si256(a, b); }
     static void store(void *p, vec v) { _mm256_store_si256(static_cast<vec *>(p), v); }
     static void storeu(void *p, vec v) { _mm256_storeu_si256(static_cast<vec *>(p), v); }
-    static vec exclusive(vec a, vec b) { return _mm256_xor_si256(a, b); }
     // The lanes of A to Z and a to z: v | 0x20 - 'a' is at most 25 exactly there.
     static vec letter(vec v) {
         const vec d = _mm256_sub_epi16(either(v, splat(0x20)), splat('a'));
         return equal(_mm256_subs_epu16(d, splat(25)), zero());
     }
-    static uint32_t mask(vec v) { return static_cast<uint32_t>(_mm256_movemask_epi8(v)); }
+    static uint64_t mask(vec v) { return static_cast<uint32_t>(_mm256_movemask_epi8(v)); }
 };
 
 } // namespace
 
-ZQ_DEFINE_SCANS(avx2, avx2_blocks)
+ZQ_DEFINE_VERSION(avx2, avx2_blocks);
 
 #endif

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// One version of every versioned function over a block type: what each
+// architecture's version file instantiates.
+#pragma once
+
+#include "string/copy.hpp"
+#include "string/scan.hpp"
+#include "string/vector/compare.hpp"
+#include "string/vector/fill.hpp"
+#include "string/vector/scans.hpp"
+
+namespace zq {
+namespace {
+// The copies with the scans inlined: a short string costs no further call.
+template <class V>
+using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V>>>;
+} // namespace
+} // namespace zq
+
+// Defines zq::<ns>::wcslen and the rest over the block type V.
+#define ZQ_DEFINE_VERSION(ns, V)                                                                   \
+    size_t zq::ns::wcslen(const zq_wchar *s) {                                                     \
+        return scan_wcslen<V>(s);                                                                  \
+    }                                                                                              \
+    zq_wchar *zq::ns::wcscpy(zq_wchar *d, const zq_wchar *s) {                                     \
+        return vector_strings<V>::wcscpy(d, s);                                                    \
+    }                                                                                              \
+    zq_wchar *zq::ns::wcsncpy(zq_wchar *d, const zq_wchar *s, size_t n) {                          \
+        return vector_strings<V>::wcsncpy(d, s, n);                                                \
+    }                                                                                              \
+    zq_wchar *zq::ns::wcscat(zq_wchar *d, const zq_wchar *s) {                                     \
+        return vector_strings<V>::wcscat(d, s);                                                    \
+    }                                                                                              \
+    zq_wchar *zq::ns::wcsncat(zq_wchar *d, const zq_wchar *s, size_t n) {                          \
+        return vector_strings<V>::wcsncat(d, s, n);                                                \
+    }                                                                                              \
+    zq_wchar *zq::ns::wcschr(const zq_wchar *s, zq_wint c) {                                       \
+        return scan_wcschr<V>(s, c);                                                               \
+    }                                                                                              \
+    zq_wchar *zq::ns::wcsrchr(const zq_wchar *s, zq_wint c) {                                      \
+        return scan_wcsrchr<V>(s, c);                                                              \
+    }                                                                                              \
+    int zq::ns::wcscmp(const zq_wchar *a, const zq_wchar *b) {                                     \
+        return compare<V, true, false>(a, b, SIZE_MAX);                                            \
+    }                                                                                              \
+    int zq::ns::wcsncmp(const zq_wchar *a, const zq_wchar *b, size_t n) {                          \
+        return compare<V, true, false>(a, b, n);                                                   \
+    }                                                                                              \
+    int zq::ns::wcsicmp(const zq_wchar *a, const zq_wchar *b) {                                    \
+        return compare<V, true, true>(a, b, SIZE_MAX);                                             \
+    }                                                                                              \
+    int zq::ns::wcsnicmp(const zq_wchar *a, const zq_wchar *b, size_t n) {                         \
+        return compare<V, true, true>(a, b, n);                                                    \
+    }                                                                                              \
+    zq_wchar *zq::ns::wmemset(zq_wchar *s, zq_wint c, size_t n) {                                  \
+        return fill<V>(s, c, n);                                                                   \
+    }                                                                                              \
+    zq_wchar *zq::ns::wmemchr(const zq_wchar *s, zq_wint c, size_t n) {                            \
+        return scan_wmemchr<V>(s, c, n);                                                           \
+    }                                                                                              \
+    int zq::ns::wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {                          \
+        return compare<V, false, false>(a, b, n);                                                  \
+    }                                                                                              \
+    static_assert(true) // so that a use ends in a semicolon

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// The x86-64 part of the registry: SSE2, which every x86-64 CPU has, and,
+// where the exports are chosen at load, AVX2.
+#pragma once
+
+namespace zq {
+
+// What a version needs of the CPU and the system, in the order of the
+// levels that vector_level() reports.
+enum class feature { none, sse2, avx2 };
+
+namespace sse2 {
+ZQ_VERSIONED(ZQ_DECLARE, )
+}
+
+#if ZQ_IFUNC
+namespace avx2 {
+ZQ_VERSIONED(ZQ_DECLARE, )
+}
+
+// The version level this process runs (cpu.hpp). Asks the CPU itself, so it
+// works in an ifunc resolver, before any relocation.
+int vector_level();
+
+inline bool runs(feature f) {
+    return static_cast<int>(f) <= vector_level();
+}
+
+#define ZQ_ARCH_VERSIONS ZQ_VERSION(avx2, feature::avx2), ZQ_VERSION(sse2, feature::sse2),
+#else
+// Chosen at compile time: SSE2 is part of x86-64.
+constexpr bool runs(feature f) {
+    return f != feature::avx2;
+}
+
+#define ZQ_ARCH_VERSIONS ZQ_VERSION(sse2, feature::sse2),
+#endif
+
+} // namespace zq
