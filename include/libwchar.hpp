@@ -7,6 +7,7 @@
 //   zq::formatted_size(u"...", ...)            the length, nothing stored
 //   zq::runtime(fmt)                           a format made at run time
 //   zq::to_utf8 / zq::from_utf8                UTF-16 units <-> UTF-8 bytes
+//   zq::next_character                         one character of UTF-8
 //
 // A format given as a u"..." literal is checked at compile time by the
 // library's own directive grammar (libwchar/directive.hpp) against the
@@ -887,6 +888,17 @@ inline char32_t decode_utf8(const unsigned char *&p, const unsigned char *end) n
 }
 
 } // namespace detail
+
+// The character that begins at in[position], position moved past it; for
+// an ill-formed subpart, U+FFFD and position moved past that subpart.
+// position must be below in.size().
+inline char32_t next_character(std::string_view in, std::size_t &position) noexcept {
+    const auto *const start = reinterpret_cast<const unsigned char *>(in.data());
+    const unsigned char *p = start + position;
+    const char32_t c = detail::decode_utf8(p, start + in.size());
+    position = static_cast<std::size_t>(p - start);
+    return c;
+}
 
 inline std::size_t from_utf8(std::string_view in, char16_t *out, std::size_t capacity) noexcept {
     const auto *p = reinterpret_cast<const unsigned char *>(in.data());
