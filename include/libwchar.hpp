@@ -197,7 +197,7 @@ template <class T> constexpr bool accepts(takes t) {
 
 // The argument's type, for a report.
 template <class T> constexpr const char *type_name() {
-    using P = std::decay_t<T>;
+    using P = std::decay_t<const T &>; // an array argument is a const one
 #define LIBWCHAR_NAME(type)                                                                        \
     if constexpr (std::is_same_v<P, type>) return #type;                                          \
     else
@@ -798,62 +798,117 @@ inline std::uint64_t load64(const void *p) noexcept {
     return v;
 }
 
+constexpr bool is_high_surrogate(char32_t u) {
+    return u - 0xD800 < 0x400;
+}
+constexpr bool is_low_surrogate(char32_t u) {
+    return u - 0xDC00 < 0x400;
+}
+
+// Encodes units from p while p is below limit (end is where the input
+// really ends, for the low half of a pair), into o without checking room:
+// each unit below limit takes at most 3 bytes, a pair 4 for 2 units.  A high
+// surrogate whose partner would lie at limit or past it is left for the
+// caller.  Returns where it stopped; o is moved past what it wrote.
+inline const char16_t *encode_utf8(const char16_t *p, const char16_t *limit, const char16_t *end,
+                                   unsigned char *&o) noexcept {
+    while (p < limit) {
+        const char32_t u = *p;
+        if (u < 0x80) {
+            *o++ = static_cast<unsigned char>(u);
+            p++;
+            while (limit - p >= 8 && !((load64(p) | load64(p + 4)) & 0xFF80FF80FF80FF80u)) {
+                for (int k = 0; k < 8; k++) o[k] = static_cast<unsigned char>(p[k]);
+                o += 8;
+                p += 8;
+            }
+            continue;
+        }
+        if (u < 0x800) {
+            o[0] = static_cast<unsigned char>(0xC0 | u >> 6);
+            o[1] = static_cast<unsigned char>(0x80 | (u & 0x3F));
+            o += 2;
+            p++;
+        } else if (u - 0xD800 >= 0x800) {
+            o[0] = static_cast<unsigned char>(0xE0 | u >> 12);
+            o[1] = static_cast<unsigned char>(0x80 | (u >> 6 & 0x3F));
+            o[2] = static_cast<unsigned char>(0x80 | (u & 0x3F));
+            o += 3;
+            p++;
+        } else if (is_high_surrogate(u) && p + 1 < end && is_low_surrogate(p[1])) {
+            if (p + 1 >= limit) break;
+            const char32_t c = 0x10000 + ((u - 0xD800) << 10) + (p[1] - 0xDC00u);
+            o[0] = static_cast<unsigned char>(0xF0 | c >> 18);
+            o[1] = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
+            o[2] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+            o[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            o += 4;
+            p += 2;
+        } else { // a lone half
+            o[0] = 0xEF, o[1] = 0xBF, o[2] = 0xBD;
+            o += 3;
+            p++;
+        }
+    }
+    return p;
+}
+
+// The bytes the units from p to end take.
+inline std::size_t utf8_length(const char16_t *p, const char16_t *end) noexcept {
+    std::size_t n = 0;
+    while (p < end) {
+        if (end - p >= 4 && !(load64(p) & 0xFF80FF80FF80FF80u)) {
+            n += 4;
+            p += 4;
+            continue;
+        }
+        const char32_t u = *p++;
+        if (u < 0x80) {
+            n += 1;
+        } else if (u < 0x800) {
+            n += 2;
+        } else if (is_high_surrogate(u) && p < end && is_low_surrogate(*p)) {
+            n += 4;
+            p++;
+        } else {
+            n += 3;
+        }
+    }
+    return n;
+}
+
 } // namespace detail
 
 inline std::size_t to_utf8(std::u16string_view in, char *out, std::size_t capacity) noexcept {
     const char16_t *p = in.data();
     const char16_t *const end = p + in.size();
     std::size_t n = 0;
-    // Room for a whole character of up to four bytes is checked once per
-    // character; past the capacity only the length is counted.
-    while (p < end) {
-        // Four ASCII units at a time.
-        while (end - p >= 4 && capacity - n >= 4 && capacity >= n) {
-            const std::uint64_t v = detail::load64(p);
-            if (v & 0xFF80FF80FF80FF80u) break;
-            out[n] = static_cast<char>(p[0]);
-            out[n + 1] = static_cast<char>(p[1]);
-            out[n + 2] = static_cast<char>(p[2]);
-            out[n + 3] = static_cast<char>(p[3]);
-            n += 4;
-            p += 4;
+    while (p < end && out && capacity - n >= 4) {
+        // Where the room holds 3 bytes a unit, nothing needs a check.
+        const std::size_t safe = (capacity - n) / 3;
+        const char16_t *limit = static_cast<std::size_t>(end - p) < safe ? end : p + safe;
+        auto *o = reinterpret_cast<unsigned char *>(out + n);
+        p = detail::encode_utf8(p, limit, end, o);
+        n = static_cast<std::size_t>(reinterpret_cast<char *>(o) - out);
+        if (p == end) return n;
+        if (p < limit) { // a pair across the limit
+            if (capacity - n < 4) break;
+            p = detail::encode_utf8(p, p + 2, end, o);
+            n = static_cast<std::size_t>(reinterpret_cast<char *>(o) - out);
         }
-        if (p == end) break;
-        const char32_t u = *p++;
-        unsigned char bytes[4];
-        std::size_t k;
-        if (u < 0x80) {
-            bytes[0] = static_cast<unsigned char>(u);
-            k = 1;
-        } else if (u < 0x800) {
-            bytes[0] = static_cast<unsigned char>(0xC0 | u >> 6);
-            bytes[1] = static_cast<unsigned char>(0x80 | (u & 0x3F));
-            k = 2;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            char32_t c = 0xFFFD;
-            if (u <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF)
-                c = 0x10000 + ((u - 0xD800) << 10) + (*p++ - 0xDC00u);
-            if (c > 0xFFFF) {
-                bytes[0] = static_cast<unsigned char>(0xF0 | c >> 18);
-                bytes[1] = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
-                bytes[2] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-                bytes[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-                k = 4;
-            } else {
-                bytes[0] = 0xEF, bytes[1] = 0xBF, bytes[2] = 0xBD;
-                k = 3;
-            }
-        } else {
-            bytes[0] = static_cast<unsigned char>(0xE0 | u >> 12);
-            bytes[1] = static_cast<unsigned char>(0x80 | (u >> 6 & 0x3F));
-            bytes[2] = static_cast<unsigned char>(0x80 | (u & 0x3F));
-            k = 3;
-        }
-        if (n <= capacity && capacity - n >= k) std::memcpy(out + n, bytes, k);
-        else capacity = 0; // once a character does not fit, none after it is stored
+    }
+    // The last few bytes of room: whole characters while they fit.
+    while (p < end && out && n < capacity) {
+        const std::size_t k = detail::utf8_length(p, p + (detail::is_high_surrogate(*p) && end - p >= 2 &&
+                                                                   detail::is_low_surrogate(p[1])
+                                                               ? 2
+                                                               : 1));
+        if (capacity - n < k) break;
+        auto *o = reinterpret_cast<unsigned char *>(out + n);
+        p = detail::encode_utf8(p, p + (k == 4 ? 2 : 1), end, o);
         n += k;
     }
-    return n;
+    return n + detail::utf8_length(p, end);
 }
 
 namespace detail {
@@ -887,6 +942,62 @@ inline char32_t decode_utf8(const unsigned char *&p, const unsigned char *end) n
     return c;
 }
 
+constexpr bool is_continuation(unsigned b) {
+    return (b & 0xC0) == 0x80;
+}
+
+// Decodes bytes from p into o without checking room, while at least four
+// bytes are left before limit (so that a sequence never reads past it), or
+// an ASCII byte is next; each byte gives at most one unit.  Returns where it
+// stopped; o is moved past what it wrote.
+inline const unsigned char *decode_utf8(const unsigned char *p, const unsigned char *limit, char16_t *&o) noexcept {
+    while (p < limit) {
+        const unsigned b = *p;
+        if (b < 0x80) {
+            *o++ = static_cast<char16_t>(b);
+            p++;
+            while (limit - p >= 8 && !(load64(p) & 0x8080808080808080u)) {
+                for (int k = 0; k < 8; k++) o[k] = p[k];
+                o += 8;
+                p += 8;
+            }
+            continue;
+        }
+        if (limit - p < 4) break;
+        // The next four bytes, the first lowest, tested at once for the
+        // lead and continuation bits of each well-formed length.  Anything
+        // else, and the ranges that exclude overlong forms, surrogates and
+        // values past U+10FFFF, go to the careful decoder, which also finds
+        // where an ill-formed subpart ends.
+        const std::uint32_t w = p[0] | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+                                std::uint32_t{p[3]} << 24;
+        if ((w & 0xC0E0) == 0x80C0 && b >= 0xC2) {
+            *o++ = static_cast<char16_t>((b & 0x1F) << 6 | (w >> 8 & 0x3F));
+            p += 2;
+            continue;
+        }
+        if ((w & 0xC0C0F0) == 0x8080E0) {
+            const char32_t c = (b & 0x0Fu) << 12 | (w >> 8 & 0x3Fu) << 6 | (w >> 16 & 0x3Fu);
+            if (c >= 0x800 && c - 0xD800 >= 0x800) {
+                *o++ = static_cast<char16_t>(c);
+                p += 3;
+                continue;
+            }
+        } else if ((w & 0xC0C0C0F8) == 0x808080F0) {
+            const char32_t c = (b & 0x07u) << 18 | (w >> 8 & 0x3Fu) << 12 | (w >> 16 & 0x3Fu) << 6 | (w >> 24 & 0x3Fu);
+            if (c - 0x10000 < 0x100000) {
+                o[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+                o[1] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+                o += 2;
+                p += 4;
+                continue;
+            }
+        }
+        *o++ = static_cast<char16_t>(decode_utf8(p, limit)); // U+FFFD
+    }
+    return p;
+}
+
 } // namespace detail
 
 // The character that begins at in[position], position moved past it; for
@@ -904,18 +1015,24 @@ inline std::size_t from_utf8(std::string_view in, char16_t *out, std::size_t cap
     const auto *p = reinterpret_cast<const unsigned char *>(in.data());
     const auto *const end = p + in.size();
     std::size_t n = 0;
+    // Where the room holds a unit a byte, nothing needs a check.
+    if (out && capacity > 0) {
+        const std::size_t safe = capacity < in.size() ? capacity : in.size();
+        char16_t *o = out;
+        p = detail::decode_utf8(p, p + safe, o);
+        n = static_cast<std::size_t>(o - out);
+    }
+    // The rest one character at a time: stored while it fits, then counted.
+    bool storing = out != nullptr;
     while (p < end) {
-        // Eight ASCII bytes at a time.
-        while (end - p >= 8 && capacity >= n && capacity - n >= 8) {
-            if (detail::load64(p) & 0x8080808080808080u) break;
-            for (int k = 0; k < 8; k++) out[n + static_cast<std::size_t>(k)] = p[k];
+        if (!storing && end - p >= 8 && !(detail::load64(p) & 0x8080808080808080u)) {
             n += 8;
             p += 8;
+            continue;
         }
-        if (p == end) break;
         const char32_t c = detail::decode_utf8(p, end);
         const std::size_t k = c > 0xFFFF ? 2 : 1;
-        if (n <= capacity && capacity - n >= k) {
+        if (storing && capacity - n >= k) {
             if (k == 1) {
                 out[n] = static_cast<char16_t>(c);
             } else {
@@ -923,33 +1040,33 @@ inline std::size_t from_utf8(std::string_view in, char16_t *out, std::size_t cap
                 out[n + 1] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
             }
         } else {
-            capacity = 0;
+            storing = false;
         }
         n += k;
     }
     return n;
 }
 
+// A string of the whole conversion.  The room is first taken at the most a
+// conversion can need (3 bytes a unit; a unit a byte), then cut to fit.
 inline std::string to_utf8(std::u16string_view in) {
     std::string out;
-    const std::size_t n = to_utf8(in, nullptr, 0);
 #if defined(__cpp_lib_string_resize_and_overwrite)
-    out.resize_and_overwrite(n, [&](char *p, std::size_t size) { return to_utf8(in, p, size); });
+    out.resize_and_overwrite(in.size() * 3, [&](char *p, std::size_t size) { return to_utf8(in, p, size); });
 #else
-    out.resize(n);
-    to_utf8(in, out.data(), n);
+    out.resize(in.size() * 3);
+    out.resize(to_utf8(in, out.data(), out.size()));
 #endif
     return out;
 }
 
 inline std::u16string from_utf8(std::string_view in) {
     std::u16string out;
-    const std::size_t n = from_utf8(in, nullptr, 0);
 #if defined(__cpp_lib_string_resize_and_overwrite)
-    out.resize_and_overwrite(n, [&](char16_t *p, std::size_t size) { return from_utf8(in, p, size); });
+    out.resize_and_overwrite(in.size(), [&](char16_t *p, std::size_t size) { return from_utf8(in, p, size); });
 #else
-    out.resize(n);
-    from_utf8(in, out.data(), n);
+    out.resize(in.size());
+    out.resize(from_utf8(in, out.data(), out.size()));
 #endif
     return out;
 }
