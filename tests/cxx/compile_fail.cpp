@@ -69,6 +69,8 @@ void mistakes(const char16_t *wide, std::u16string_view view, long *long_count) 
     CHECK(u"%c", u"x");
 #elif LIBWCHAR_CASE == 29
     (void)zq::formatted_size(u"%-*d", 5);
+#elif LIBWCHAR_CASE == 31
+    CHECK(u"%.*c", 3, 'x');
 #elif LIBWCHAR_CASE == 30
     const char16_t *runtime_text = u"%d";
     CHECK(runtime_text, 1);
