@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 
+#include "decimal/digit_pair.hpp"
 #include "decimal/engine.hpp"
 #include "string/scan.hpp"
 
