@@ -70,46 +70,53 @@ inline bool digit_pair_of(double number, digit_pair *result) {
         return true;
     }
 
-    // The product of the 16 places of n and the 32 of the power, in limbs of
-    // eight digits: 48 places, the first of which may be 0. Each column sums
-    // at most two products below 10^16.
+    // The product of the 16 places of n and the 32 of the power: 48 places,
+    // the first of which may be 0. Its columns of eight places each sum at
+    // most two products below 10^16; they are split at once, all of them,
+    // and their halves gathered in words of 16 places whose carries are
+    // small, so that no carry waits for the one before it.
     constexpr std::uint64_t base = 100000000;
+    constexpr std::uint64_t word = powers_of_ten.value[16];
     const decimal_detail::odd_product factors = decimal_detail::odd_product_of(biased, fraction);
     const std::uint32_t *y = factors.scale->limbs;
     const std::uint64_t x1 = factors.top / base, x0 = factors.top % base;
-    std::uint64_t p0 = x0 * y[0];
-    std::uint64_t p1 = x1 * y[0] + x0 * y[1] + p0 / base;
-    std::uint64_t p2 = x1 * y[1] + x0 * y[2] + p1 / base;
-    std::uint64_t p3 = x1 * y[2] + x0 * y[3] + p2 / base;
-    std::uint64_t p4 = x1 * y[3] + p3 / base;
-    const std::uint64_t p5 = p4 / base;
-    p0 %= base;
-    p1 %= base;
-    p2 %= base;
-    p3 %= base;
-    p4 %= base;
+    const std::uint64_t c0 = x0 * y[0];
+    const std::uint64_t c1 = x1 * y[0] + x0 * y[1];
+    const std::uint64_t c2 = x1 * y[1] + x0 * y[2];
+    const std::uint64_t c3 = x1 * y[2] + x0 * y[3];
+    const std::uint64_t c4 = x1 * y[3];
+    // Below 3 * 10^16 + 10^8 each; the product is w2 w1 w0 in base 10^16.
+    std::uint64_t w0 = (c1 % base + c0 / base) * base + c0 % base;
+    std::uint64_t w1 = (c3 % base + c2 / base) * base + c2 % base + c1 / base;
+    std::uint64_t w2 = c4 + c3 / base;
+    const auto carry = [](std::uint64_t &w) {
+        const std::uint64_t out =
+            std::uint64_t{w >= word} + std::uint64_t{w >= 2 * word} + std::uint64_t{w >= 3 * word};
+        w -= out * word;
+        return out;
+    };
+    w1 += carry(w0);
+    w2 += carry(w1);
 
     // The 32 digits from the first that is not 0, and the places dropped.
     // Both readings are formed and one chosen by a mask, as the first place
     // is 0 for about half of all doubles: a branch would be a guess.
-    const bool leading_zero = p5 < base / 10;
+    constexpr std::uint64_t tenth = word / 10;
+    const bool leading_zero = w2 < tenth;
     const std::uint64_t shifted = std::uint64_t{0} - leading_zero;
     const auto choose = [shifted](std::uint64_t zero_first, std::uint64_t other) {
         return (zero_first & shifted) | (other & ~shifted);
     };
-    const std::uint64_t high =
-        choose(p5 * (base * 10) + p4 * 10 + p3 / (base / 10), p5 * base + p4);
-    std::uint64_t low =
-        choose(p3 % (base / 10) * (base * 10) + p2 * 10 + p1 / (base / 10), p3 * base + p2);
-    const std::uint64_t dropped = choose(p1 % (base / 10), p1);
-    const std::uint64_t half = choose(base / 20, base / 2);
-    const bool up = (dropped > half) | ((dropped == half) & ((p0 != 0) | (low % 2 != 0)));
+    const std::uint64_t high = choose(w2 * 10 + w1 / tenth, w2);
+    std::uint64_t low = choose(w1 % tenth * 10 + w0 / tenth, w1);
+    const std::uint64_t dropped = choose(w0 % tenth, w0);
+    const std::uint64_t half = choose(tenth / 2, word / 2);
+    const bool up = (dropped > half) | ((dropped == half) & (low % 2 != 0));
     low += up;
-    constexpr std::uint64_t limit = powers_of_ten.value[16];
-    if (low == limit) {
+    if (low == word) {
         // A carry out of the last 16 digits, rare enough to be left to the
         // engine when it reaches a new first digit.
-        if (high + 1 == limit) return false;
+        if (high + 1 == word) return false;
         result->high = high + 1;
         result->low = 0;
     } else {
