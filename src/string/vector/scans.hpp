@@ -13,19 +13,17 @@ namespace {
 template <class V>
 [[gnu::always_inline]] inline size_t scan_wcslen(const zq_wchar *s) {
     if (address(s) & 1) return portable::wcslen(s);
-    const auto test = equal_to<V>(0);
-    if (uint64_t m = first_hits<V>(s, test)) return first_unit<V>(m);
-    return static_cast<size_t>(next_hit<V>(s, test) - s);
+    return first_hit<V>(s, equal_to<V>(0),
+                        [s](const zq_wchar *end) { return static_cast<size_t>(end - s); });
 }
 
 template <class V>
 zq_wchar *scan_wcschr(const zq_wchar *s, zq_wint c) {
     if (c > 0xFFFF) return nullptr; // no unit equals it, and reading finds nothing else
     if (address(s) & 1) return portable::wcschr(s, c);
-    const auto test = zero_or<V>(c);
-    const uint64_t m = first_hits<V>(s, test);
-    const zq_wchar *found = m ? s + first_unit<V>(m) : next_hit<V>(s, test);
-    return *found == c ? const_cast<zq_wchar *>(found) : nullptr;
+    return first_hit<V>(s, zero_or<V>(c), [c](const zq_wchar *found) {
+        return *found == c ? const_cast<zq_wchar *>(found) : nullptr;
+    });
 }
 
 // The last c from the line after the first line's worth of bytes at s on,
