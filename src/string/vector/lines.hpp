@@ -122,17 +122,6 @@ bool crosses_page(const char *p) {
     return (address(p) & (page - 1)) > page - line<V>;
 }
 
-// The hits of the units of the string at s in its first line's worth of
-// bytes, in order from s: one unaligned read where it stays in the page,
-// else the line of s.
-template <class V, class Test>
-uint64_t first_hits(const zq_wchar *s, Test test) {
-    const char *p = bytes(s);
-    if (crosses_page<V>(p)) return from<V>(hits<V>(line_of<V>(p), aligned<V>(), test), p);
-    return hits<V>(
-        p, [](const char *q) { return V::loadu(q); }, test);
-}
-
 // The first unit that hits from the aligned line at p on, where the units
 // of the string before it held none. The lines are read in aligned pairs
 // once p is at one: both lie in one page.
