@@ -5,7 +5,10 @@
 // bytes (2 × UNITS).  Run at 0 and at N calls, the counts differ by N calls;
 // everything else the program does is the same in both runs.
 //
-//   libwchar-count FUNCTION UNITS REPS
+//   libwchar-count FUNCTION UNITS REPS            (linked to the library)
+//   libwchar-count FUNCTION UNITS REPS VERSION    (built with
+//       LIBWCHAR_COUNT_VERSIONS over the library's objects: the zq_ functions
+//       that come in versions run as the version of the list so named)
 //
 // FUNCTION "none" makes calls of an empty body: the loop's own cost, which
 // the script takes off every other count.
@@ -16,7 +19,20 @@
 
 #include <libwchar.h>
 
+#if defined(LIBWCHAR_COUNT_VERSIONS)
+#include "string/versions.hpp"
+#endif
+
 namespace {
+
+// The functions that come in versions: through the export, or as one
+// version of the list.
+#if defined(LIBWCHAR_COUNT_VERSIONS)
+const zq::version *version = nullptr;
+#define VERSIONED(fn) version->fn
+#else
+#define VERSIONED(fn) zq_##fn
+#endif
 
 constexpr size_t most = 4096; // units
 
@@ -65,28 +81,28 @@ struct entry {
 
 const entry entries[] = {
     {"none", [] { keep(n); }},
-    {"zq_wcslen", [] { keep(zq_wcslen(b)); }},
-    {"zq_wcschr", [] { keep(zq_wcschr(b, 'z')); }},
-    {"zq_wcsrchr", [] { keep(zq_wcsrchr(b, 'z')); }},
-    {"zq_wmemchr", [] { keep(zq_wmemchr(b, 'z', n)); }},
-    {"zq_wcscmp", [] { keep(zq_wcscmp(a, b)); }},
-    {"zq_wcsncmp", [] { keep(zq_wcsncmp(a, b, n)); }},
-    {"zq_wmemcmp", [] { keep(zq_wmemcmp(a, b, n)); }},
-    {"zq_wcsicmp", [] { keep(zq_wcsicmp(a, upper)); }},
-    {"zq_wcsnicmp", [] { keep(zq_wcsnicmp(a, upper, n)); }},
-    {"zq_wcscpy", [] { keep(zq_wcscpy(d, b)); }},
-    {"zq_wcsncpy", [] { keep(zq_wcsncpy(d, b, n)); }},
+    {"zq_wcslen", [] { keep(VERSIONED(wcslen)(b)); }},
+    {"zq_wcschr", [] { keep(VERSIONED(wcschr)(b, 'z')); }},
+    {"zq_wcsrchr", [] { keep(VERSIONED(wcsrchr)(b, 'z')); }},
+    {"zq_wmemchr", [] { keep(VERSIONED(wmemchr)(b, 'z', n)); }},
+    {"zq_wcscmp", [] { keep(VERSIONED(wcscmp)(a, b)); }},
+    {"zq_wcsncmp", [] { keep(VERSIONED(wcsncmp)(a, b, n)); }},
+    {"zq_wmemcmp", [] { keep(VERSIONED(wmemcmp)(a, b, n)); }},
+    {"zq_wcsicmp", [] { keep(VERSIONED(wcsicmp)(a, upper)); }},
+    {"zq_wcsnicmp", [] { keep(VERSIONED(wcsnicmp)(a, upper, n)); }},
+    {"zq_wcscpy", [] { keep(VERSIONED(wcscpy)(d, b)); }},
+    {"zq_wcsncpy", [] { keep(VERSIONED(wcsncpy)(d, b, n)); }},
     {"zq_wcscat",
      [] {
          d[n] = 0;
-         keep(zq_wcscat(d, b));
+         keep(VERSIONED(wcscat)(d, b));
      }},
     {"zq_wcsncat",
      [] {
          d[n] = 0;
-         keep(zq_wcsncat(d, b, n));
+         keep(VERSIONED(wcsncat)(d, b, n));
      }},
-    {"zq_wmemset", [] { keep(zq_wmemset(d, 'x', n)); }},
+    {"zq_wmemset", [] { keep(VERSIONED(wmemset)(d, 'x', n)); }},
     {"zq_wmemcpy", [] { keep(zq_wmemcpy(d, b, n)); }},
     {"strlen", [] { keep(strlen(nb)); }},
     {"strchr", [] { keep(strchr(nb, 'z')); }},
@@ -116,10 +132,23 @@ const entry entries[] = {
 } // namespace
 
 int main(int argc, char **argv) {
+#if defined(LIBWCHAR_COUNT_VERSIONS)
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: libwchar-count FUNCTION UNITS REPS VERSION\n");
+        return 2;
+    }
+    for (const zq::version &v : zq::versions)
+        if (std::strcmp(v.name, argv[4]) == 0) version = &v;
+    if (!version) {
+        std::fprintf(stderr, "libwchar-count: no version %s\n", argv[4]);
+        return 2;
+    }
+#else
     if (argc != 4) {
         std::fprintf(stderr, "usage: libwchar-count FUNCTION UNITS REPS\n");
         return 2;
     }
+#endif
     const entry *chosen = nullptr;
     for (const entry &e : entries)
         if (std::strcmp(e.name, argv[1]) == 0) chosen = &e;

@@ -12,9 +12,12 @@
 #   bench/count.sh --quick    two pairs at 16 units, no plain-loop column,
 #                             as CI runs it
 #
-# Builds the library with the aarch64 preset (its toolchain file), once more
-# with LIBWCHAR_PORTABLE (every function on its plain loop) in
-# build/count-portable, and bench/count.cpp with the same cross compiler.
+# Builds the library with the aarch64 preset (its toolchain file), then
+# bench/count.cpp with the same cross compiler twice: against the shared
+# library (the column zq: the exports, as a host calls them) and over the
+# library's objects (the column plain loop: the `portable` version of the
+# list, called through the list's entry; zq_wmemcpy has no versions and is
+# the export in both).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,31 +36,26 @@ elif [[ $# -gt 0 ]]; then
     exit 2
 fi
 
-build=build/aarch64 portable=build/count-portable
+build=build/aarch64
 triple=$(sed -n 's/^set(LIBWCHAR_TRIPLE \(.*\))$/\1/p' cmake/toolchains/aarch64-linux-gnu.cmake)
-# The counting program against the library in build directory $1.
-program() {
-    "$triple-g++" -std=c++20 -O2 -fno-builtin -Wall -Wextra -Werror -Iinclude bench/count.cpp \
-        -L"$1/src" -lwchar -Wl,-z,now -Wl,-rpath,"$PWD/$1/src" -o "$1/libwchar-count"
-}
 cmake --preset aarch64 >/dev/null
 cmake --build --preset aarch64 --target libwchar >/dev/null
-program "$build"
-# The same library with every function on its plain loop, for the column
-# that shows what the vector versions gain (the whole run only).
+flags=(-std=c++20 -O2 -fno-builtin -Wall -Wextra -Werror -Iinclude)
+# Against the shared library, as a host calls it.
+"$triple-g++" "${flags[@]}" bench/count.cpp -L"$build/src" -lwchar -Wl,-z,now \
+    -Wl,-rpath,"$PWD/$build/src" -o "$build/libwchar-count"
+# Over the library's objects, for the plain loops of the list of versions
+# (the whole run only).
 if [[ $quick == 0 ]]; then
-    cmake -S . -B "$portable" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLIBWCHAR_TESTS=OFF \
-        -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake \
-        -DCMAKE_CXX_FLAGS=-DLIBWCHAR_PORTABLE >/dev/null
-    cmake --build "$portable" --target libwchar >/dev/null
-    program "$portable"
+    mapfile -t objects < <(find "$build/src/CMakeFiles/libwchar_objects.dir" -name '*.o')
+    "$triple-g++" "${flags[@]}" -Isrc -DLIBWCHAR_BUILD -DLIBWCHAR_COUNT_VERSIONS bench/count.cpp \
+        "${objects[@]}" -Wl,-z,now -o "$build/libwchar-count-versions"
 fi
 
 # The toolchain file's qemu root: the target's libraries, no host loader cache.
 root=$build/qemu-root
-count() { # build-directory function units reps -> instructions run
-    qemu-aarch64 -L "$root" -singlestep -d nochain,exec "$1/libwchar-count" "${@:2}" \
-        2>&1 >/dev/null | grep -c '^Trace'
+count() { # program function units reps [version] -> instructions run
+    qemu-aarch64 -L "$root" -singlestep -d nochain,exec "$@" 2>&1 >/dev/null | grep -c '^Trace'
 }
 export -f count
 export root
@@ -67,20 +65,24 @@ results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
 for n in "${lengths[@]}"; do
     for r in 0 "$reps"; do
-        for f in none "${pairs[@]%%:*}" "${pairs[@]##*:}"; do echo "$build $f $n $r"; done
+        for f in none "${pairs[@]%%:*}" "${pairs[@]##*:}"; do
+            echo "$build/libwchar-count $f $n $r"
+        done
         if [[ $quick == 0 ]]; then
-            for f in none "${pairs[@]%%:*}"; do echo "$portable $f $n $r"; done
+            for f in none "${pairs[@]%%:*}"; do
+                echo "$build/libwchar-count-versions $f $n $r portable"
+            done
         fi
     done
 done | xargs -P "${COUNT_JOBS:-6}" -L 1 bash -c \
-    'count "$@" > "'"$results"'/${1//\//_}.$2.$3.$4"' _
+    'count "$@" > "'"$results"'/${1##*/}.$2.$3.$4"' _
 
 grouped() { echo "$1" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta'; }
 
 # Instructions of one call: (count at reps - count at 0) / reps, less the
 # empty call's.
-per_call() { # build-directory function units
-    local at=$results/${1//\//_} f=$2 n=$3 d e
+per_call() { # program function units
+    local at=$results/$1 f=$2 n=$3 d e
     d=$(( $(cat "$at.$f.$n.$reps") - $(cat "$at.$f.$n.0") ))
     e=$(( $(cat "$at.none.$n.$reps") - $(cat "$at.none.$n.0") ))
     if (( d % reps || e % reps )); then
@@ -99,12 +101,13 @@ echo "| --- | ---: | ---: | ---: | --- | ---: | ---: |"
 for pair in "${pairs[@]}"; do
     zq=${pair%%:*} peer=${pair##*:}
     for n in "${lengths[@]}"; do
-        ours=$(per_call "$build" "$zq" "$n") theirs=$(per_call "$build" "$peer" "$n") plain=-
+        ours=$(per_call libwchar-count "$zq" "$n") theirs=$(per_call libwchar-count "$peer" "$n")
+        plain=-
         if (( ours <= 0 || theirs <= 0 )); then
             echo "count.sh: $zq or $peer at $n units counted no instructions" >&2
             exit 1
         fi
-        [[ $quick == 1 ]] || plain=$(grouped "$(per_call "$portable" "$zq" "$n")")
+        [[ $quick == 1 ]] || plain=$(grouped "$(per_call libwchar-count-versions "$zq" "$n")")
         ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')
         printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$zq" "$n" "$(grouped "$ours")" \
             "$plain" "$peer" "$(grouped "$theirs")" "$ratio"

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
-// Floating output: zq_swprintf against glibc's swprintf and std::to_chars on
-// the same fixed-seed doubles, of every magnitude and everyday ones.
+// Floating output: zq_swprintf against glibc's swprintf, {fmt}'s format_to_n
+// (16-bit units, the format a run-time string) and std::to_chars on the same
+// fixed-seed doubles, of every magnitude and everyday ones.
 #include <charconv>
 #include <cmath>
 #include <cwchar>
 #include <memory>
+#include <string_view>
+
+#include <fmt/xchar.h>
 
 #include <libwchar.h>
 
@@ -50,15 +54,16 @@ void each(State &state, const std::vector<double> &values, auto format) {
 struct directive {
     const char16_t *zq;
     const wchar_t *glibc;
+    std::u16string_view fmt;
     std::chars_format style;
     int precision;
 };
 
 const directive directives[] = {
-    {u"%.17g", L"%.17g", std::chars_format::general, 17},
-    {u"%g", L"%g", std::chars_format::general, 6},
-    {u"%e", L"%e", std::chars_format::scientific, 6},
-    {u"%.3f", L"%.3f", std::chars_format::fixed, 3},
+    {u"%.17g", L"%.17g", u"{:.17g}", std::chars_format::general, 17},
+    {u"%g", L"%g", u"{:g}", std::chars_format::general, 6},
+    {u"%e", L"%e", u"{:e}", std::chars_format::scientific, 6},
+    {u"%.3f", L"%.3f", u"{:.3f}", std::chars_format::fixed, 3},
 };
 
 const bool registered = [] {
@@ -83,6 +88,11 @@ const bool registered = [] {
             add("float", workload, "glibc", [=](State &s) {
                 wchar_t buf[512];
                 each(s, *values, [&](double v) { return swprintf(buf, 512, d.glibc, v); });
+            });
+            add("float", workload, "fmt", [=](State &s) {
+                char16_t buf[512];
+                each(s, *values,
+                     [&](double v) { return fmt::format_to_n(buf, 512, d.fmt, v).size; });
             });
             add("float", workload, "std", [=](State &s) {
                 char buf[512];

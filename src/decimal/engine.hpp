@@ -60,18 +60,22 @@ constexpr void to_limbs(const decimal_record *record, Limb (&limb)[4]) {
     }
 }
 
-// The eight digits of a limb below 10^8, most significant first, offset by
-// zero. The limb is split in lanes of one 64-bit word: two of four digits,
-// then four of two, then eight of one, each lane divided by a multiply and a
-// shift that is exact for its range.
-constexpr void put_limb(std::uint8_t *out, std::uint32_t limb, int zero) {
+// The eight digits of a limb below 10^8, offset by zero, as the bytes of a
+// word: the first digit in the lowest byte. The limb is split in lanes of
+// one 64-bit word: two of four digits, then four of two, then eight of one,
+// each lane divided by a multiply and a shift that is exact for its range.
+constexpr std::uint64_t limb_digits(std::uint32_t limb, int zero) {
     const std::uint64_t fours = limb / 10000 | std::uint64_t{limb % 10000} << 32;
     const std::uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007Fu;
     const std::uint64_t twos = hundreds | (fours - hundreds * 100) << 16;
     const std::uint64_t tens = (twos * 103 >> 10) & 0x000F000F000F000Fu;
     const std::uint64_t ones = tens | (twos - tens * 10) << 8;
-    const std::uint64_t chars =
-        ones + std::uint64_t{static_cast<std::uint8_t>(zero)} * 0x0101010101010101u;
+    return ones + std::uint64_t{static_cast<std::uint8_t>(zero)} * 0x0101010101010101u;
+}
+
+// The eight digits of a limb below 10^8, most significant first.
+constexpr void put_limb(std::uint8_t *out, std::uint32_t limb, int zero) {
+    const std::uint64_t chars = limb_digits(limb, zero);
     for (int i = 0; i < 8; i++) out[i] = static_cast<std::uint8_t>(chars >> (8 * i));
 }
 

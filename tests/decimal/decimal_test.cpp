@@ -529,4 +529,87 @@ TEST(Num2dec, SeventeenDigitsIdentifyTheDouble) {
     }
 }
 
+// Every power of ten that the integer paths divide and scale by, held to
+// the text "1" and its zeros read back.
+TEST(PowersOfTen, AreTheirDecimalTexts) {
+    for (int k = 0; k < 20; k++) {
+        const std::string text = std::string("1").append(static_cast<size_t>(k), '0');
+        EXPECT_EQ(zq::powers_of_ten.value[k], std::strtoull(text.c_str(), nullptr, 10)) << k;
+    }
+}
+
+// The pair's 32 digits, as text.
+std::string pair_text(const zq::digit_pair &pair) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%016llu%016llu", static_cast<unsigned long long>(pair.high),
+                  static_cast<unsigned long long>(pair.low));
+    return text;
+}
+
+// digit_pair_of finds the digits of decimal_of, with its exponent and sign,
+// for doubles of every binary exponent and random ones.
+TEST(DigitPair, HoldsTheDigitsOfDecimalOf) {
+    std::mt19937_64 random(31);
+    std::vector<double> numbers = {0.0, -0.0, 1.0, 0.1, 1e23, 5e-324, 1.7976931348623157e308};
+    for (std::uint64_t biased = 0; biased < 0x7ff; biased++)
+        for (int i = 0; i < 8; i++) {
+            const std::uint64_t fraction = i == 0 ? 0 : random() >> 12;
+            if (biased || fraction)
+                numbers.push_back(std::bit_cast<double>(biased << 52 | fraction | (random() & 1) << 63));
+        }
+    for (int i = 0; i < 100000; i++) numbers.push_back(std::bit_cast<double>(random()));
+    for (const double number : numbers) {
+        zq::digit_pair pair{};
+        decimal_record r{};
+        const bool finite = zq::decimal_of(number, &r) == zq::value_class::finite;
+        ASSERT_EQ(zq::digit_pair_of(number, &pair), finite) << number;
+        if (!finite) continue;
+        std::string digits = digits_of(r);
+        if (number != 0) digits.resize(32, '0');
+        EXPECT_EQ(number == 0 ? std::string(1, '0') : pair_text(pair), digits) << number;
+        if (number == 0) {
+            EXPECT_EQ(pair.high | pair.low, 0u);
+        }
+        EXPECT_EQ(pair.exponent, r.exponent) << number;
+        EXPECT_EQ(pair.sign, r.sign) << number;
+    }
+}
+
+// rounded_digits against round_decimal on records of 32 digits built to sit
+// on the rounding rule's edges: a tail of exactly one half, one half and a
+// last 1, just below one half, runs of nines that carry, and random digits,
+// at every place from 0 to 17.
+TEST(RoundedDigits, RoundAsRoundDecimal) {
+    std::mt19937_64 random(47);
+    const auto random_digits = [&](size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; i++) text += static_cast<char>('0' + random() % 10);
+        return text;
+    };
+    for (int keep = 0; keep <= zq::rounded_digits_max; keep++) {
+        for (int round = 0; round < 400; round++) {
+            const auto k = static_cast<size_t>(keep);
+            const std::string tail_kinds[] = {
+                std::string("5").append(31 - k, '0'),
+                std::string("5").append(30 - k, '0').append("1"),
+                std::string("4").append(31 - k, '9'),
+                random_digits(32 - k),
+            };
+            std::string text = round % 8 == 7 ? std::string(k, '9') : random_digits(k);
+            text += tail_kinds[round % 4];
+            if (text[0] == '0') text[0] = static_cast<char>('1' + round % 9);
+            zq::digit_pair pair{std::stoull(text.substr(0, 16)), std::stoull(text.substr(16)),
+                                static_cast<std::int16_t>(round % 40 - 20), 0};
+            decimal_record r = chars(text.c_str(), pair.exponent);
+            zq::round_decimal(&r, keep);
+            // The rounded record as the integer of keep digits.
+            std::string expected = digits_of(r);
+            const int shift = keep - r.digit_count + (r.exponent - pair.exponent);
+            if (expected != "0") expected.append(static_cast<size_t>(shift), '0');
+            const std::uint64_t got = zq::rounded_digits(pair, keep);
+            EXPECT_EQ(std::to_string(got), expected) << text << " keep " << keep;
+        }
+    }
+}
+
 } // namespace

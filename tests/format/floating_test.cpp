@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "decimal/decimal.hpp"
 #include "guarded_units.hpp"
 
 namespace {
@@ -275,6 +278,118 @@ TEST(FloatingFormat, SeventeenDigitsReadBack) {
         ASSERT_GT(out.result, 0);
         ASSERT_EQ(std::strtod(out.text.c_str(), nullptr), value) << out.text;
     }
+}
+
+// The short path against the engine. The doubles: for every binary exponent
+// its smallest, largest and two random significands (and the subnormals'
+// every leading bit); random bit patterns; and short binary fractions,
+// powers of ten and their neighbours, where the ties and the carries into a
+// new digit are. FLOATING_AGREEMENT_SAMPLES sets the number of random ones.
+std::vector<double> agreement_values() {
+    std::mt19937_64 random(20261226);
+    std::vector<double> values;
+    const auto add = [&](std::uint64_t bits) {
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
+    };
+    constexpr std::uint64_t fraction_mask = (std::uint64_t{1} << 52) - 1;
+    for (std::uint64_t biased = 0; biased < 0x7ff; biased++) {
+        const std::uint64_t sign = (biased % 2) << 63;
+        for (const std::uint64_t fraction :
+             {std::uint64_t{0}, fraction_mask, random() & fraction_mask, random() & fraction_mask})
+            if (biased || fraction) add(sign | biased << 52 | fraction);
+    }
+    for (int bit = 0; bit < 52; bit++) {
+        add(std::uint64_t{1} << bit);
+        add((std::uint64_t{1} << bit) | (random() & ((std::uint64_t{1} << bit) - 1)));
+    }
+    const char *setting = std::getenv("FLOATING_AGREEMENT_SAMPLES");
+    const long samples = setting ? std::atol(setting) : 8000;
+    for (long i = 0; i < samples; i++) add(random());
+    for (int k = 1; k < 4096; k += 7)
+        for (int j = 0; j <= 12; j++) values.push_back(std::ldexp(k, -j));
+    for (int x = -325; x <= 308; x++) {
+        const double power = std::pow(10.0, x);
+        values.push_back(power);
+        values.push_back(std::nextafter(power, 0.0));
+        values.push_back(std::nextafter(power, inf));
+        values.push_back(9.5 * power);
+        values.push_back(-0.95 * power);
+    }
+    for (const double v : {0.0, -0.0, 0.5, 1.5, 2.5, 999999.5, 0.000099999999, 1e23, 1.005, 0.35,
+                           9.9995, min_subnormal, max_double, inf, -inf, nan})
+        values.push_back(v);
+    return values;
+}
+
+std::optional<std::string> converted(zq_wchar *(*convert)(double, zq_wchar *,
+                                                           const zq::format_spec &),
+                                     double value, const zq::format_spec &fields) {
+    zq_wchar buffer[zq::conversion_buffer_units];
+    zq_wchar *const end = buffer + zq::conversion_buffer_units;
+    const zq_wchar *first = convert(value, end, fields);
+    if (!first) return std::nullopt;
+    return narrow(first, static_cast<size_t>(end - 1 - first));
+}
+
+// Whether the short path takes the directive: at most 17 digits kept, by
+// the exponent of the engine's first digit.
+bool short_path_expected(double value, const zq::format_spec &fields) {
+    zq::decimal_record record;
+    if (zq::decimal_of(value, &record) != zq::value_class::finite) return false;
+    const int p = fields.precision;
+    switch (fields.conversion) {
+    case u'e':
+    case u'E': return p + 1 <= zq::rounded_digits_max;
+    case u'f':
+    case u'F': return p <= 100 && record.exponent + 1 + p <= zq::rounded_digits_max;
+    default: return p <= zq::rounded_digits_max;
+    }
+}
+
+TEST(FloatingShortPath, GivesTheEnginesTextOrDeclines) {
+    const std::vector<double> values = agreement_values();
+    const zq_wchar conversions[] = {u'e', u'E', u'f', u'F', u'g', u'G'};
+    long compared = 0, declined[6][41] = {}, taken = 0;
+    for (size_t v = 0; v < values.size(); v++) {
+        const double value = values[v];
+        for (int c = 0; c < 6; c++) {
+            for (int precision = 0; precision <= 40; precision++) {
+                zq::format_spec fields{};
+                fields.conversion = conversions[c];
+                // The parser gives 'g' a precision of 1 for 0.
+                fields.precision = c >= 4 && precision == 0 ? 1 : precision;
+                fields.alternate_form = static_cast<std::uint8_t>((v + static_cast<size_t>(precision)) % 2);
+                fields.sign_option = static_cast<zq::sign_mode>((v / 2 + static_cast<size_t>(precision)) % 3);
+                const auto engine = converted(zq::floating_detail::format_by_engine, value, fields);
+                const auto fast = converted(zq::floating_detail::format_short, value, fields);
+                compared++;
+                if (!fast) {
+                    declined[c][precision]++;
+                    ASSERT_FALSE(short_path_expected(value, fields))
+                        << "declined " << static_cast<char>(fields.conversion) << " precision "
+                        << fields.precision << " of " << value;
+                    continue;
+                }
+                taken++;
+                ASSERT_TRUE(engine);
+                ASSERT_EQ(*fast, *engine)
+                    << static_cast<char>(fields.conversion) << " precision " << fields.precision
+                    << (fields.alternate_form ? " with '#'" : "") << " of " << value;
+            }
+        }
+    }
+    // The counts, for the record; the asserts above are the test.
+    std::printf("%ld directives over %zu doubles: %ld by the short path\n", compared,
+                values.size(), taken);
+    for (int c = 0; c < 6; c++) {
+        std::printf("declined %%%c by precision:", static_cast<char>(conversions[c]));
+        for (int precision = 0; precision <= 40; precision++)
+            std::printf(" %ld", declined[c][precision]);
+        std::printf("\n");
+    }
+    EXPECT_GT(taken, compared / 4);
 }
 
 } // namespace

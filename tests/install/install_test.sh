@@ -22,6 +22,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 fresh() { rm -rf "$1" && mkdir -p "$1"; }
+# need <command>: a prerequisite the README names; missing, the check fails.
+need() { command -v "$1" >/dev/null || fail "$1 is not installed (see the README's prerequisites)"; }
 
 # run <program> [args...]: from /, as a user would start it.
 run() {
@@ -135,6 +137,7 @@ version)
     ;;
 pkgconfig)
     prefix=$1 work=$2 libdir=$3
+    need pkg-config
     fresh "$work"
     export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
     version=$(pkg-config --modversion libwchar)
@@ -191,6 +194,7 @@ libdir)
     # what pkg-config prints, plainly and with --define-prefix.  The build is
     # made once; each configuration changes only the install rules.
     source=$1 work=$2
+    need pkg-config
     fresh "$work"
     build=$work/build
     common=(-G Ninja -DLIBWCHAR_TESTS=OFF -DLIBWCHAR_TOOLS=OFF -DLIBWCHAR_EXAMPLES=OFF)
@@ -205,7 +209,7 @@ libdir)
         shift 5
         cmake -S "$source" -B "$build" "${common[@]}" "$@" >"$work/$name.log" 2>&1 ||
             { cat "$work/$name.log" >&2; fail "$name: does not configure"; }
-        cmake --build "$build" --target libwchar >/dev/null
+        cmake --build "$build" --target libwchar libwchar_man_pages >/dev/null
         DESTDIR=$root cmake --install "$build" >/dev/null
         for f in "$lib/libwchar.so.1.0.0" "$lib/cmake/libwchar/libwcharConfig.cmake" \
             "$lib/pkgconfig/libwchar.pc" "$inc/libwchar.h"; do
@@ -250,6 +254,7 @@ subproject)
     case $how in
     subdirectory) from=(-DHOST_LIBWCHAR_SOURCE="$source") ;;
     fetchcontent)
+        need git
         # A repository of the sources as they stand, fetched over a file URL.
         # Build directories in the tree, whatever their names (the one running
         # this test among them), and the packaging's own are left out.
