@@ -17,7 +17,8 @@ time per call against length on log-log axes, one panel per workload kind
 (the aligned rows; the placed ones are left to the tables), zq beside
 glibc, ICU, the other peers and the limit; formatter.svg, the formatter
 rows as bars beside each peer; parsing.svg, the same for the number
-parsing, class and multibyte rows; counts.svg from --counts.  Rows of
+parsing, class and multibyte rows; counts.svg, from --counts, the
+instructions per call against length of each function counted.  Rows of
 length 0 cannot sit on a log axis and are left out.  Fails when the input
 holds none of these rows, so that a change of the benchmark's names is
 seen.
@@ -67,7 +68,7 @@ PARSING = ("wcstol", "wtoi", "iswdigit", "iswalpha", "iswspace", "iswupper", "to
 # An iteration of zq_wcstok's rows splits a whole line.
 YLABEL = {"wcstok": "ns to split the line"}
 
-PLACED = re.compile(r"^(odd|s\d+)$")
+PLACED = re.compile(r"^(odd|s\d+|both\d+)$")
 
 
 def ns(run):
@@ -171,7 +172,6 @@ def plot_lengths(times, limits, outdir):
             ax.set_xlabel("length (units)")
             ax.set_ylabel(YLABEL.get(family, "ns per call"))
             ax.grid(True, which="major", linewidth=0.5, alpha=0.5)
-            ax.grid(True, which="minor", linewidth=0.3, alpha=0.25)
         axes[0][0].legend(loc="upper left", frameon=False)
         written.append(save(fig, outdir, f"{family}.svg"))
     return written
@@ -212,64 +212,69 @@ def plot_bars(times, families, title, outdir, name):
     ax.set_xlim(right=top * 2.2)
     ax.set_xlabel("ns per call (log scale)")
     ax.set_title(title)
-    ax.grid(True, axis="x", which="both", linewidth=0.3, alpha=0.4)
+    ax.grid(True, axis="x", which="major", linewidth=0.4, alpha=0.5)
     ax.legend(loc="lower right", frameon=True, framealpha=0.9)
     return [save(fig, outdir, name)]
 
 
 def read_counts(path):
-    """{(workload, peer): instructions per call}."""
-    counts = {}
+    """The table of bench/count.sh (Markdown, in a file of its own or within
+    another): {function: {column: [(units, instructions per call)]}}."""
+    counts = collections.defaultdict(lambda: collections.defaultdict(list))
     with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if not line.strip() or line.startswith("#"):
+        lines = [line.strip() for line in f]
+    header = next((i for i, line in enumerate(lines)
+                   if re.match(r"^\|\s*function\s*\|\s*units\s*\|\s*zq\s*\|", line)), None)
+    if header is None:
+        sys.exit(f"{path}: no table of bench/count.sh (| function | units | zq | ...)")
+    columns = [c.strip() for c in lines[header].strip("|").split("|")]
+    for line in lines[header + 2:]:
+        if not line.startswith("|"):
+            break
+        cells = dict(zip(columns, (c.strip() for c in line.strip("|").split("|"))))
+        units = int(cells["units"].replace(",", ""))
+        routine = cells.get("glibc routine (2 bytes a unit)", "")
+        for column, value in cells.items():
+            value = value.replace(",", "")
+            if column in ("function", "units") or not value.isdigit():
                 continue
-            fields = line.split("\t")
-            if len(fields) != 3:
-                raise ValueError(f"{path}: not workload, peer, count: {line!r}")
-            counts[(fields[0], fields[1])] = float(fields[2])
+            name = {"glibc": f"glibc {routine}", "plain loop": "zq plain loop"}.get(column, column)
+            counts[cells["function"]][name].append((units, int(value)))
+    if not counts:
+        sys.exit(f"{path}: the table of bench/count.sh has no rows")
     return counts
 
 
+COUNT_STYLES = {
+    "zq": PEERS["zq"][1],
+    "zq plain loop": dict(color="#f4a582", linewidth=1.2, linestyle="-.", marker="x", markersize=3),
+}
+
+
 def plot_counts(counts, outdir):
-    """Instructions per call against length where the workload ends in a
-    length, one panel per family; bars for the rest."""
-    lines = collections.defaultdict(lambda: collections.defaultdict(list))
-    bars = {}
-    for (workload, peer), n in counts.items():
-        family, kind, length, _ = split(workload + "/" + peer)
-        if length:
-            lines[family + (f" ({kind})" if kind else "")][peer].append((length, n))
-        elif length is None:
-            bars[f"{workload}/{peer}"] = n
-    written = []
-    if lines:
-        panels = sorted(lines)
-        columns = min(4, len(panels))
-        rows = math.ceil(len(panels) / columns)
-        fig, axes = plt.subplots(rows, columns, figsize=(3.6 * columns, 2.9 * rows),
-                                 squeeze=False)
-        for ax in axes.flat[len(panels):]:
-            ax.set_visible(False)
-        for ax, panel in zip(axes.flat, panels):
-            for peer in peer_order(lines[panel]):
-                points = sorted(lines[panel][peer])
-                label, style = style_of(peer)
-                ax.plot([p[0] for p in points], [p[1] for p in points], label=label, **style)
-            ax.set_xscale("log")
-            ax.set_yscale("log")
-            ax.set_title("zq_" + panel)
-            ax.set_xlabel("length (units)")
-            ax.set_ylabel("instructions per call")
-            ax.grid(True, which="major", linewidth=0.5, alpha=0.5)
-            ax.legend(loc="upper left", frameon=False)
-        fig.tight_layout()
-        written.append(save(fig, outdir, "counts.svg"))
-    if bars:
-        written += plot_bars(bars, sorted({split(k)[0] for k in bars}),
-                             "instructions per call", outdir, "counts-calls.svg")
-    return written
+    """Instructions per call against length, one panel per function."""
+    functions = list(counts)
+    columns = min(5, len(functions))
+    rows = math.ceil(len(functions) / columns)
+    fig, axes = plt.subplots(rows, columns, figsize=(3.3 * columns, 2.7 * rows), squeeze=False)
+    for ax in axes.flat[len(functions):]:
+        ax.set_visible(False)
+    for ax, function in zip(axes.flat, functions):
+        for name, points in counts[function].items():
+            style = COUNT_STYLES.get(name, PEERS["glibc"][1])
+            points = sorted(points)
+            ax.plot([p[0] for p in points], [p[1] for p in points], label=name, **style)
+        ax.set_xscale("log")
+        ax.set_yscale("log")
+        ax.set_title(function)
+        ax.set_xlabel("length (units)")
+        ax.set_ylabel("instructions per call")
+        ax.grid(True, which="major", linewidth=0.5, alpha=0.5)
+        ax.legend(loc="upper left", frameon=False, fontsize=7)
+    fig.suptitle("aarch64 under qemu-aarch64: instructions per call (counts under emulation, "
+                 "not times)", fontsize=10)
+    fig.tight_layout()
+    return [save(fig, outdir, "counts.svg")]
 
 
 def main():

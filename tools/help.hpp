@@ -16,9 +16,11 @@ struct entry {
     std::string_view text;
 };
 
-// A part of the help.  An empty heading continues the part before it.
+// A part of the help.  An empty heading continues the part before it;
+// manual is the heading of the part on the manual page, if it has one.
 struct section {
     std::string_view heading;
+    std::string_view manual;
     std::span<const std::string_view> paragraphs;
     std::span<const entry> entries;
     std::span<const std::string_view> bullets;
@@ -46,6 +48,10 @@ inline constexpr entry escapes[] = {
     {R"(\uHHHH)", "the character U+HHHH"},
     {R"(\UHHHHHHHH)", "the character U+HHHHHHHH"},
     {R"(\c)", "no further output"},
+};
+
+inline constexpr std::string_view directive_form[] = {
+    "%[flags][width][.precision][size]conversion",
 };
 
 inline constexpr entry directive_parts[] = {
@@ -117,12 +123,16 @@ inline constexpr std::string_view exit_status[] = {
 };
 
 inline constexpr section sections[] = {
-    {"", description, {}, {}},
-    {"Escapes in FORMAT and in a %b argument", {}, escapes, {}},
-    {"Directives, written %[flags][width][.precision][size]conversion", {}, directive_parts, {}},
-    {"", directives, {}, {}},
-    {"Where it differs from coreutils printf", {}, {}, differences},
-    {"Exit status", exit_status, {}, {}},
+    {"", "DESCRIPTION", description, {}, {}},
+    {"Escapes in FORMAT and in a %b argument", "ESCAPES", {}, escapes, {}},
+    {"Directives", "DIRECTIVES", directive_form, directive_parts, {}},
+    {"", "", directives, {}, {}},
+    {"Where it differs from coreutils printf",
+     "DIFFERENCES FROM COREUTILS PRINTF",
+     {},
+     {},
+     differences},
+    {"Exit status", "EXIT STATUS", exit_status, {}, {}},
 };
 
 // The text of --help: the usage lines, then every section laid out for a

@@ -209,7 +209,7 @@ libdir)
         shift 5
         cmake -S "$source" -B "$build" "${common[@]}" "$@" >"$work/$name.log" 2>&1 ||
             { cat "$work/$name.log" >&2; fail "$name: does not configure"; }
-        cmake --build "$build" --target libwchar >/dev/null
+        cmake --build "$build" --target libwchar libwchar_man_pages >/dev/null
         DESTDIR=$root cmake --install "$build" >/dev/null
         for f in "$lib/libwchar.so.1.0.0" "$lib/cmake/libwchar/libwcharConfig.cmake" \
             "$lib/pkgconfig/libwchar.pc" "$inc/libwchar.h"; do

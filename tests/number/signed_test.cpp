@@ -15,6 +15,7 @@
 
 #include "number/scanner.hpp"
 #include "number/string_source.hpp"
+#include "guarded_area.hpp"
 #include "huge_area.hpp"
 #include "printable.hpp"
 
@@ -167,6 +168,27 @@ TEST(Wtoi, Cases) {
         errno = errno_sentinel;
         EXPECT_EQ(zq_wtoi(c.text), c.result);
         EXPECT_EQ(errno, c.erange ? ERANGE : errno_sentinel);
+    }
+}
+
+// A text whose terminator is the last unit before an inaccessible page: a
+// read past the unit that ends the number would fault. Results and ends are
+// those of the same text anywhere else.
+TEST(Wcstol, TextEndingAtAPageEdge) {
+    zq::test::guarded_area area;
+    ASSERT_TRUE(area.ok());
+    for (const std::u16string text :
+         {u"", u"7", u"-7", u"  +42", u"123456789", u"-123456789", u"1234567890", u"12x",
+          u"0x1f", u"-", u"99999999999"}) {
+        SCOPED_TRACE(zq::test::printable(text));
+        const zq_wchar *at = area.place_last(text.c_str(), text.size() + 1);
+        for (int base : {10, 0, 16}) {
+            zq_wchar *end = nullptr, *expected_end = nullptr;
+            const std::int32_t expected = zq_wcstol(text.c_str(), &expected_end, base);
+            EXPECT_EQ(zq_wcstol(at, &end, base), expected) << "base " << base;
+            EXPECT_EQ(end - at, expected_end - text.c_str()) << "base " << base;
+        }
+        EXPECT_EQ(zq_wtoi(at), zq_wtoi(text.c_str()));
     }
 }
 
