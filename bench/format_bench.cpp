@@ -56,8 +56,8 @@ std::vector<line> log_lines() {
     bench::rng r(8);
     std::vector<line> v;
     for (size_t i = 0; i < count; i++)
-        v.push_back({keys[r.below(5)], static_cast<int>(r.below(1000000)),
-                     r.below(1000) / 10.0, r.next()});
+        v.push_back(
+            {keys[r.below(5)], static_cast<int>(r.below(1000000)), r.below(1000) / 10.0, r.next()});
     return v;
 }
 
@@ -188,9 +188,8 @@ const bool registered = [] {
     add("swprintf", "%ls of 32 units", "fmt", [=](State &s) {
         char16_t buf[64];
         std::vector<const char16_t *> v(count, text32_units);
-        each(s, v, [&](const char16_t *p) {
-            return fmt_format(buf, 64, u"{}", std::u16string_view(p));
-        });
+        each(s, v,
+             [&](const char16_t *p) { return fmt_format(buf, 64, u"{}", std::u16string_view(p)); });
     });
 
     add("vswprintf", "%d %s", "zq", [=](State &s) {

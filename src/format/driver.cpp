@@ -3,10 +3,12 @@
 // fields through the bounded sink.
 #include <climits>
 #include <cstdarg>
+#include <type_traits>
 
 #include "format/directive.hpp"
 #include "format/floating.hpp"
 #include "format/integer.hpp"
+#include "format/quick_directive.hpp"
 #include "format/sink.hpp"
 #include "format/text.hpp"
 #include "string/scan.hpp"
@@ -15,9 +17,9 @@ using namespace zq;
 
 namespace {
 
-// Runs of fill units; no field is wider than 509.
+// Runs of fill units; no field is wider than the directive limit.
 struct fill_run {
-    zq_wchar units[512];
+    zq_wchar units[directive_limit];
 };
 
 constexpr fill_run make_fill(zq_wchar unit) {
@@ -30,18 +32,13 @@ constexpr fill_run spaces = make_fill(u' ');
 constexpr fill_run zeros = make_fill(u'0');
 
 // The state of one call: the sink and the running total of units produced,
-// stored or not. The writers below record a failure here; run checks for one
-// after each literal run and each directive.
+// stored or not. A total that would pass INT_MAX ends the call after the
+// literal run or directive that makes it.
 struct output {
     string_sink sink;
     std::int32_t total;
-    bool failed;     // the sink refused a write
-    bool overflowed; // the total would have passed INT_MAX
+    bool overflowed;
 };
-
-bool stopped(const output &out) {
-    return out.failed || out.overflowed;
-}
 
 // Adds n units to the total. One that would pass INT_MAX ends the call; the
 // units are written all the same, so the buffer ends as for any output that
@@ -53,15 +50,29 @@ void add_to_total(output &out, std::size_t n) {
         out.total += static_cast<std::int32_t>(n);
 }
 
-// Once the sink has failed, nothing more is stored.
 void write(output &out, const zq_wchar *units, std::size_t n) {
-    if (n && !out.failed && !__wStringWrite(out.sink, units, n)) out.failed = true;
+    __wStringWrite(out.sink, units, n);
 }
 
 // Literal text: written and counted.
 void write_literal(output &out, const zq_wchar *units, std::size_t n) {
     write(out, units, n);
     add_to_total(out, n);
+}
+
+// The n units of a field that fits the destination whole, written and
+// counted: the place where its text goes, written there by the caller. Null
+// when the field does not fit; the caller then goes through the sink.
+zq_wchar *claim(output &out, std::size_t n) {
+    if (n > out.sink.capacity - out.sink.written) return nullptr;
+    zq_wchar *place = out.sink.destination + out.sink.written;
+    out.sink.written += static_cast<std::uint32_t>(n);
+    add_to_total(out, n);
+    return place;
+}
+
+void fill(zq_wchar *place, zq_wchar unit, std::size_t n) {
+    for (std::size_t i = 0; i < n; i++) place[i] = unit;
 }
 
 // The text padded to the field width; a leading sign or space stays in front
@@ -92,6 +103,22 @@ void write_field(output &out, const format_spec &fields, const zq_wchar *text, s
 void write_narrow_string(output &out, const format_spec &fields, const char *string,
                          zq_wchar *buffer) {
     const narrow_text text = narrow_string_text(string, fields);
+    // A field that fits goes straight into the destination; zero fill, which
+    // keeps a leading sign in front, takes the way below.
+    if (fields.justification != justify_mode::justify_zero_fill) {
+        const auto width = static_cast<std::size_t>(fields.field_width);
+        const std::size_t pad = width > text.length ? width - text.length : 0;
+        if (zq_wchar *place = claim(out, text.length + pad)) {
+            if (fields.justification == justify_mode::justify_left) {
+                widen_bytes(place, text.bytes, text.length);
+                fill(place + text.length, u' ', pad);
+            } else {
+                fill(place, u' ', pad);
+                widen_bytes(place + pad, text.bytes, text.length);
+            }
+            return;
+        }
+    }
     if (text.length <= conversion_buffer_units) {
         widen_bytes(buffer, text.bytes, text.length);
         return write_field(out, fields, buffer, text.length);
@@ -122,6 +149,85 @@ void store_total(argument_list &args, size_class size, std::int32_t total) {
     }
 }
 
+// A converter's text ends just before the 0 at buffer_end[-1]; null means the
+// converter refused the value, which makes the directive invalid.
+bool write_converted(output &out, const format_spec &fields, const zq_wchar *text,
+                     const zq_wchar *buffer_end) {
+    if (!text) return false;
+    write_field(out, fields, text, static_cast<std::size_t>(buffer_end - 1 - text));
+    return true;
+}
+
+// Widths up to this are written the short way below: wider fields are rare,
+// and the converter refuses a zero-filled one near the directive limit.
+constexpr std::int32_t short_width = 64;
+static_assert(short_width + 20 + 1 <= directive_limit, "never refused by the converter");
+
+// An integer whose text is its digits, a sign under d and i, and spaces or
+// zeros up to a short width: written straight into the destination when the
+// field fits there, with the units the converter and write_field give. False
+// when the directive needs the converter.
+template <class Word>
+[[gnu::always_inline]] inline bool write_short_integer(output &out, const format_spec &fields,
+                                                       Word value) {
+    const zq_wchar conversion = fields.conversion;
+    if (fields.alternate_form || fields.precision_given || conversion == u'o' ||
+        fields.field_width > short_width)
+        return false;
+    zq_wchar sign = 0;
+    Word magnitude = value;
+    if (conversion == u'd' || conversion == u'i') {
+        if (static_cast<std::make_signed_t<Word>>(value) < 0) {
+            sign = u'-';
+            magnitude = static_cast<Word>(0 - value);
+        } else if (fields.sign_option == sign_mode::sign_plus) {
+            sign = u'+';
+        } else if (fields.sign_option == sign_mode::sign_space) {
+            sign = u' ';
+        }
+    }
+    const bool hex = conversion == u'x' || conversion == u'X';
+    const int count = hex ? digits::hex_count(magnitude) : digits::decimal_count(magnitude);
+    const int length = count + (sign != 0);
+    const int pad = fields.field_width > length ? fields.field_width - length : 0;
+    zq_wchar *place = claim(out, static_cast<std::size_t>(length + pad));
+    if (!place) return false;
+
+    // Right: spaces, sign, digits. Left: sign, digits, spaces. Zero fill:
+    // sign, zeros, digits.
+    const auto fill_units = static_cast<std::size_t>(pad);
+    zq_wchar *text = place;
+    if (fields.justification == justify_mode::justify_right) {
+        fill(place, u' ', fill_units);
+        text += pad;
+    } else if (fields.justification == justify_mode::justify_left) {
+        fill(place + length, u' ', fill_units);
+    }
+    if (sign) *text++ = sign;
+    if (fields.justification == justify_mode::justify_zero_fill) {
+        fill(text, u'0', fill_units);
+        text += pad;
+    }
+    zq_wchar *const end = text + count;
+    if (hex)
+        digits::put_hex(end, magnitude, conversion == u'x' ? digits::lower : digits::upper);
+    else
+        digits::put_decimal(end, magnitude);
+    return true;
+}
+
+template <class Word>
+[[gnu::always_inline]] inline bool write_integer(output &out, const format_spec &fields, Word value,
+                                                 zq_wchar *buffer_end) {
+    if (write_short_integer(out, fields, value)) return true;
+    zq_wchar *text;
+    if constexpr (sizeof(Word) > 4)
+        text = longlong2str(value, buffer_end, fields);
+    else
+        text = long2str(value, buffer_end, fields);
+    return write_converted(out, fields, text, buffer_end);
+}
+
 // The next argument of an integer directive as its unsigned type. Under d
 // and i it was passed as the signed type, and reading a negative value as
 // the unsigned one is undefined.
@@ -131,23 +237,28 @@ Unsigned integer_argument(argument_list &args, bool is_signed) {
     return va_arg(args.list, Unsigned);
 }
 
-// The text of an integer directive, from the converter of the argument's
-// width; null when the converter refuses it.
-zq_wchar *integer_directive(argument_list &args, const format_spec &fields, zq_wchar *buffer_end) {
+// Takes an integer directive's argument and writes its field; false when the
+// converter refuses it.
+bool integer_directive(output &out, argument_list &args, const format_spec &fields,
+                       zq_wchar *buffer_end) {
     const bool is_signed = fields.conversion == u'd' || fields.conversion == u'i';
     switch (fields.argument_size) {
     case size_class::size_pointer: {
         const auto address = reinterpret_cast<std::uintptr_t>(va_arg(args.list, void *));
-        if constexpr (sizeof(address) > 4) return longlong2str(address, buffer_end, fields);
-        return long2str(static_cast<std::uint32_t>(address), buffer_end, fields);
+        if constexpr (sizeof(address) > 4)
+            return write_integer(out, fields, std::uint64_t{address}, buffer_end);
+        return write_integer(out, fields, static_cast<std::uint32_t>(address), buffer_end);
     }
     case size_class::size_long_long:
-        return longlong2str(integer_argument<long long, unsigned long long>(args, is_signed),
-                            buffer_end, fields);
+        return write_integer(out, fields,
+                             static_cast<std::uint64_t>(
+                                 integer_argument<long long, unsigned long long>(args, is_signed)),
+                             buffer_end);
     case size_class::size_long: {
         const auto value = integer_argument<long, unsigned long>(args, is_signed);
-        if constexpr (sizeof(long) > 4) return longlong2str(value, buffer_end, fields);
-        return long2str(static_cast<std::uint32_t>(value), buffer_end, fields);
+        if constexpr (sizeof(long) > 4)
+            return write_integer(out, fields, std::uint64_t{value}, buffer_end);
+        return write_integer(out, fields, static_cast<std::uint32_t>(value), buffer_end);
     }
     case size_class::size_short: {
         const auto value = integer_argument<int, unsigned>(args, is_signed);
@@ -155,19 +266,42 @@ zq_wchar *integer_directive(argument_list &args, const format_spec &fields, zq_w
         const std::uint32_t word =
             is_signed ? static_cast<std::uint32_t>(static_cast<std::int16_t>(value))
                       : (value & 0xFFFFu);
-        return long2str(word, buffer_end, fields);
+        return write_integer(out, fields, word, buffer_end);
     }
-    default: return long2str(integer_argument<int, unsigned>(args, is_signed), buffer_end, fields);
+    default:
+        return write_integer(
+            out, fields,
+            static_cast<std::uint32_t>(integer_argument<int, unsigned>(args, is_signed)),
+            buffer_end);
     }
 }
 
-// A converter's text ends just before the 0 at buffer_end[-1]; null means the
-// converter refused the value, which makes the directive invalid.
-bool write_converted(output &out, const format_spec &fields, const zq_wchar *text,
-                     const zq_wchar *buffer_end) {
-    if (!text) return false;
-    write_field(out, fields, text, static_cast<std::size_t>(buffer_end - 1 - text));
-    return true;
+// "%d", "%i", "%u", "%x" and "%X", the commonest directives: their record is
+// the parser's constant one, so that what depends on it folds away.
+template <zq_wchar Conversion>
+void plain_integer(output &out, argument_list &args, zq_wchar *buffer_end) {
+    constexpr format_spec fields{justify_mode::justify_right,
+                                 sign_mode::sign_minus_only,
+                                 0,
+                                 0,
+                                 size_class::size_none,
+                                 Conversion,
+                                 0,
+                                 1};
+    constexpr bool is_signed = Conversion == u'd' || Conversion == u'i';
+    write_integer(out, fields, integer_argument<int, unsigned>(args, is_signed), buffer_end);
+}
+
+// A directive of one letter that plain_integer takes; false for any other.
+bool plain_directive(output &out, zq_wchar letter, argument_list &args, zq_wchar *buffer_end) {
+    switch (letter) {
+    case u'd': plain_integer<u'd'>(out, args, buffer_end); return true;
+    case u'i': plain_integer<u'i'>(out, args, buffer_end); return true;
+    case u'u': plain_integer<u'u'>(out, args, buffer_end); return true;
+    case u'x': plain_integer<u'x'>(out, args, buffer_end); return true;
+    case u'X': plain_integer<u'X'>(out, args, buffer_end); return true;
+    default: return false;
+    }
 }
 
 // Takes the directive's argument, converts it and writes its field. False
@@ -180,9 +314,7 @@ bool convert(output &out, const format_spec &fields, argument_list &args, zq_wch
     case u'o':
     case u'u':
     case u'x':
-    case u'X':
-        return write_converted(out, fields, integer_directive(args, fields, buffer_end),
-                               buffer_end);
+    case u'X': return integer_directive(out, args, fields, buffer_end);
     case u'e':
     case u'E':
     case u'f':
@@ -220,20 +352,35 @@ bool convert(output &out, const format_spec &fields, argument_list &args, zq_wch
     }
 }
 
+// The end of the literal run at p: the next '%' or the end of the format.
+// Most runs are a few units between directives, found here before the
+// vector scan is worth its call.
+const zq_wchar *literal_end(const zq_wchar *p) {
+    for (int i = 0; i < 8; i++, p++)
+        if (*p == u'%' || *p == 0) return p;
+    const zq_wchar *percent = zq::wcschr(p, u'%');
+    return percent ? percent : p + zq::wcslen(p);
+}
+
 // Each turn writes a literal run or one directive; the call ends at the end
-// of the format, at an invalid directive, or once the output has failed.
+// of the format, at an invalid directive, or once the total has passed
+// INT_MAX.
 void run(output &out, const zq_wchar *p, argument_list &args) {
     zq_wchar buffer[conversion_buffer_units];
-    while (*p && !stopped(out)) {
+    while (*p && !out.overflowed) {
         if (*p != u'%') {
-            const zq_wchar *percent = zq::wcschr(p, u'%');
-            const std::size_t n = percent ? static_cast<std::size_t>(percent - p) : zq::wcslen(p);
-            write_literal(out, p, n);
-            p += n;
+            const zq_wchar *end = literal_end(p);
+            write_literal(out, p, static_cast<std::size_t>(end - p));
+            p = end;
+            continue;
+        }
+        if (plain_directive(out, p[1], args, buffer + conversion_buffer_units)) {
+            p += 2;
             continue;
         }
         format_spec fields;
-        const zq_wchar *next = parse_directive(p + 1, args, fields);
+        const zq_wchar *next = quick_directive(p + 1, fields);
+        if (!next) next = parse_directive(p + 1, args, fields);
         if (!next || !convert(out, fields, args, buffer)) {
             // The rest of the format, from this '%', goes out as it stands.
             write_literal(out, p, zq::wcslen(p));
@@ -253,10 +400,9 @@ int format_into(zq_wchar *buffer, size_t count, const zq_wchar *format, argument
     // A null buffer (capacity 0) drops every unit like any full buffer; the
     // sink gets a place of its own so that it never sees the null.
     zq_wchar nowhere;
-    output out{{buffer ? buffer : &nowhere, capacity, 0}, 0, false, false};
+    output out{{buffer ? buffer : &nowhere, capacity, 0}, 0, false};
     run(out, format, list);
 
-    if (out.failed) return -1;
     const bool fits = !out.overflowed && static_cast<std::uint32_t>(out.total) < capacity;
     if (fits) {
         buffer[out.total] = 0;

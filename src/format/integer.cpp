@@ -8,22 +8,6 @@ namespace zq {
 
 namespace {
 
-constexpr std::int64_t text_limit = 509;
-constexpr char digits_lower[] = "0123456789abcdef";
-constexpr char digits_upper[] = "0123456789ABCDEF";
-
-// "00" to "99": decimal digits two at a time halve the chain of divisions.
-constexpr auto digit_pairs = [] {
-    struct {
-        char text[200];
-    } t{};
-    for (int i = 0; i < 100; i++) {
-        t.text[2 * i] = static_cast<char>('0' + i / 10);
-        t.text[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return t;
-}();
-
 template <typename Word>
 zq_wchar *integer_text(Word value, zq_wchar *buffer_end, const format_spec &fields) {
     zq_wchar *p = buffer_end - 1;
@@ -39,38 +23,27 @@ zq_wchar *integer_text(Word value, zq_wchar *buffer_end, const format_spec &fiel
     Word magnitude = negative ? static_cast<Word>(0 - value) : value;
 
     // Constant radixes let the compiler replace the division.
-    std::int64_t digits = 0;
+    std::int64_t length = 0; // digits, with the octal prefix
     if (hex) {
-        const char *set = conversion == u'x' ? digits_lower : digits_upper;
-        do {
-            *--p = static_cast<zq_wchar>(set[magnitude & 15]);
-            magnitude >>= 4;
-            digits++;
-        } while (magnitude);
+        const int count = digits::hex_count(magnitude);
+        digits::put_hex(p, magnitude, conversion == u'x' ? digits::lower : digits::upper);
+        p -= count;
+        length = count;
     } else if (octal) {
         do {
             *--p = static_cast<zq_wchar>(u'0' + (magnitude & 7));
             magnitude >>= 3;
-            digits++;
+            length++;
         } while (magnitude);
         if (fields.alternate_form && *p != u'0') {
             *--p = u'0';
-            digits++;
+            length++;
         }
     } else {
-        for (; magnitude >= 100; magnitude /= 100, digits += 2) {
-            const char *pair = digit_pairs.text + 2 * (magnitude % 100);
-            *--p = static_cast<zq_wchar>(pair[1]);
-            *--p = static_cast<zq_wchar>(pair[0]);
-        }
-        if (magnitude >= 10) {
-            *--p = static_cast<zq_wchar>(digit_pairs.text[2 * magnitude + 1]);
-            *--p = static_cast<zq_wchar>(digit_pairs.text[2 * magnitude]);
-            digits += 2;
-        } else {
-            *--p = static_cast<zq_wchar>(u'0' + magnitude);
-            digits++;
-        }
+        const int count = digits::decimal_count(magnitude);
+        digits::put_decimal(p, magnitude);
+        p -= count;
+        length = count;
     }
 
     std::int64_t precision = fields.precision;
@@ -80,8 +53,8 @@ zq_wchar *integer_text(Word value, zq_wchar *buffer_end, const format_spec &fiel
         if (hex && fields.alternate_form) precision -= 2;
     }
     // Units so far: the digits and the terminator.
-    if (precision + digits + 1 > text_limit) return nullptr;
-    for (; digits < precision; digits++) *--p = u'0';
+    if (precision + length + 1 > directive_limit) return nullptr;
+    for (; length < precision; length++) *--p = u'0';
 
     if (hex && fields.alternate_form) {
         *--p = conversion;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "format/text.hpp"
 
+#include <cstdint>
 #include <cstring>
 
 #include "string/scan.hpp"
@@ -42,8 +43,39 @@ wide_text wide_string_text(const zq_wchar *string, const format_spec &fields) {
     return {string, wcslen(string)};
 }
 
+namespace {
+
+// A vector conversion widens element by element, so byte order plays no
+// part; the compiler picks the instructions each target has.
+using bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using units16 = std::uint16_t __attribute__((vector_size(32)));
+using bytes8 = std::uint8_t __attribute__((vector_size(8)));
+using units8 = std::uint16_t __attribute__((vector_size(16)));
+
+void widen16(zq_wchar *destination, const char *source) {
+    bytes16 b;
+    std::memcpy(&b, source, sizeof b);
+    const units16 u = __builtin_convertvector(b, units16);
+    std::memcpy(destination, &u, sizeof u);
+}
+
+void widen8(zq_wchar *destination, const char *source) {
+    bytes8 b;
+    std::memcpy(&b, source, sizeof b);
+    const units8 u = __builtin_convertvector(b, units8);
+    std::memcpy(destination, &u, sizeof u);
+}
+
+} // namespace
+
 void widen_bytes(zq_wchar *destination, const char *source, std::size_t n) {
-    for (std::size_t i = 0; i < n; i++) destination[i] = static_cast<unsigned char>(source[i]);
+    std::size_t i = 0;
+    for (; n - i >= 16; i += 16) widen16(destination + i, source + i);
+    if (n - i >= 8) {
+        widen8(destination + i, source + i);
+        i += 8;
+    }
+    for (; i < n; i++) destination[i] = static_cast<unsigned char>(source[i]);
 }
 
 int narrow_character(zq_wchar *destination, int value) {

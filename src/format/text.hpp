@@ -20,16 +20,21 @@ struct wide_text {
     std::size_t length;
 };
 
-// The text of a narrow "%s" argument (null reads as ""): the B bytes of its
-// length prefix with '#', else at most the precision when one is given, else
-// its whole length; in the first two cases a 0 among the B bytes ends the
-// text. No byte beyond the B bytes is read.
+// The text of a narrow "%s" argument (null reads as ""): with '#' the count
+// in its first byte, cut to the precision when one is given; else at most
+// the precision when one is given; else its whole length. In the first two
+// cases a 0 among the counted bytes ends the text, and no byte beyond them is
+// read.
 narrow_text narrow_string_text(const char *string, const format_spec &fields);
 
-// The same rules for a string of units.
+// The text of a wide "%ls" argument (null reads as the empty string): with
+// '#' the count in the low 8 bits of its first unit, cut to the precision
+// when one is given, and those units as they stand, a 0 among them included;
+// else up to its first 0 among at most the precision's units when one is
+// given, reading no unit beyond them; else its whole length.
 wide_text wide_string_text(const zq_wchar *string, const format_spec &fields);
 
-// Widens n bytes into units of the same values.
+// Widens n bytes into units of the same values, sixteen at a step.
 void widen_bytes(zq_wchar *destination, const char *source, std::size_t n);
 
 // "%c": the low 8 bits of value as one unit at destination; returns the

@@ -5,9 +5,11 @@
 #include <climits>
 #include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <libwchar.h>
@@ -146,6 +148,46 @@ TEST(FormatDriver, StarValuesInOrder) {
     EXPECT_TRUE(formats(u"00042|9", u"%05.*d|%d", -1, 42, 9)); // negative: as if none
     EXPECT_TRUE(formats(u"ab   |  c", u"%-*s|%*s", 5, "ab", 3, "c"));
     EXPECT_TRUE(formats(u"   ab", u"%*.*s", 5, 2, "abc"));
+}
+
+// Integers with no precision and no '#' are written straight into the
+// destination when their field fits, else through the converter; both must
+// give the C library's text for these forms, at every capacity.
+template <typename T>
+testing::AssertionResult formats_like_c(const char *format, T value) {
+    char want[128];
+    std::snprintf(want, sizeof want, format, value);
+    const std::u16string wide_format(format, format + std::strlen(format));
+    return formats(std::u16string(want, want + std::strlen(want)), wide_format.c_str(), value);
+}
+
+TEST(FormatDriver, PlainIntegersAsTheCLibraryWritesThem) {
+    const char *const int_formats[] = {"%d",    "%i",     "%u",    "%x",    "%X",   "%5d",  "%-5d|",
+                                       "%05d",  "%+d",    "% d",   "%+05d", "% 5d", "%08x", "%8X",
+                                       "%-8x|", "%0d",    "%9u",   "%+u",   "% x",  "%hd",  "%hu",
+                                       "%64d",  "%-64d|", "%064d", "%065d", "%65u", "%064x"};
+    std::vector<int> ints = {0, 1, -1, INT_MIN, INT_MAX, 0x7FFF, 0x8000, -0x8000, 65537};
+    for (int p = 10;; p *= 10) {
+        ints.insert(ints.end(), {p - 1, p, -p, 1 - p});
+        if (p > INT_MAX / 10) break;
+    }
+    for (const char *format : int_formats)
+        for (const int v : ints) EXPECT_TRUE(formats_like_c(format, v));
+
+    const char *const long_long_formats[] = {"%lld",     "%llu",    "%llx",  "%20lld",
+                                             "%-21lld|", "%022lld", "%+lld", "%016llX"};
+    std::vector<long long> longs = {0, 1, -1, LLONG_MIN, LLONG_MAX};
+    for (long long p = 10;; p *= 10) {
+        longs.insert(longs.end(), {p - 1, p, -p});
+        if (p > LLONG_MAX / 10) break;
+    }
+    for (const char *format : long_long_formats)
+        for (const long long v : longs) EXPECT_TRUE(formats_like_c(format, v));
+
+    const char *const long_formats[] = {"%ld", "%lu", "%lx", "%+12ld", "%-24lu|", "%li"};
+    for (const char *format : long_formats)
+        for (const long v : {0L, 1L, -1L, LONG_MIN, LONG_MAX, 1000000L})
+            EXPECT_TRUE(formats_like_c(format, v));
 }
 
 // 509 is the widest field; wider ones are invalid and go out literally.
@@ -296,8 +338,8 @@ class FormatTotalLimit : public testing::Test {
   private:
     template <std::size_t... I, typename... Tail>
     int print(const std::u16string &format, std::index_sequence<I...>, Tail... tail_args) {
-        return zq_swprintf(area_.dst(), 10, format.c_str(), (static_cast<void>(I), text_.c_str())...,
-                           tail_args...);
+        return zq_swprintf(area_.dst(), 10, format.c_str(),
+                           (static_cast<void>(I), text_.c_str())..., tail_args...);
     }
 };
 

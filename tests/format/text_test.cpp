@@ -221,4 +221,23 @@ TEST(FormatTextPieces, WidenExactlyTheCount) {
     EXPECT_EQ(out[0], u'a');
 }
 
+// Bytes go sixteen and eight at a step, then one by one: every count up to
+// 40 from every offset, over bytes of every value, stores exactly the count.
+TEST(FormatTextPieces, WidenEveryCountAndOffset) {
+    char bytes[64];
+    for (int i = 0; i < 64; i++) bytes[i] = static_cast<char>(0x80 + 37 * i);
+    for (std::size_t offset = 0; offset < 16; offset++) {
+        for (std::size_t n = 0; n <= 40; n++) {
+            zq_wchar out[48];
+            for (auto &u : out) u = 0xBEEF;
+            zq::widen_bytes(out + 1, bytes + offset, n);
+            ASSERT_EQ(out[0], 0xBEEF);
+            for (std::size_t i = 0; i < n; i++)
+                ASSERT_EQ(out[1 + i], static_cast<unsigned char>(bytes[offset + i]))
+                    << n << " " << i;
+            for (std::size_t i = n + 1; i < 48; i++) ASSERT_EQ(out[i], 0xBEEF) << n;
+        }
+    }
+}
+
 } // namespace
