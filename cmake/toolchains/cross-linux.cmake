@@ -10,7 +10,7 @@ set(CMAKE_SYSTEM_PROCESSOR ${LIBWCHAR_PROCESSOR})
 
 set(CMAKE_C_COMPILER ${LIBWCHAR_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${LIBWCHAR_TRIPLE}-g++)
-# The platform's own binutils, for the artifact checks and for CPack.
+# The platform's own binutils, for the artifact checks.
 set(CMAKE_NM ${LIBWCHAR_TRIPLE}-nm CACHE FILEPATH "")
 set(CMAKE_READELF ${LIBWCHAR_TRIPLE}-readelf CACHE FILEPATH "")
 set(CMAKE_OBJDUMP ${LIBWCHAR_TRIPLE}-objdump CACHE FILEPATH "")

@@ -22,7 +22,9 @@
 
 // The vector versions read whole aligned blocks, up to the end of the block
 // that holds a terminator; sanitizers would take that for an overrun.
-#if (defined(__x86_64__) || defined(__aarch64__)) && !defined(ZQ_SANITIZED)
+// LIBWCHAR_PORTABLE builds the plain loops alone, as a reference to measure.
+#if (defined(__x86_64__) || defined(__aarch64__)) && !defined(ZQ_SANITIZED) &&                    \
+    !defined(LIBWCHAR_PORTABLE)
 #define ZQ_VECTOR 1
 #else
 #define ZQ_VECTOR 0

@@ -79,6 +79,12 @@ auto stops(const char *pa, const char *pb) {
             m |= uint64_t{V::mask(stop<V, strings, folded>(V::loadu(pa + i), V::loadu(pb + i)))}
                  << i * V::mask_bits;
         return m;
+    } else if constexpr (!strings && !folded) {
+        // Blocks: whether the units are all the same, one test at the end.
+        auto same = V::equal(V::loadu(pa), V::loadu(pb));
+        for (size_t i = V::bytes; i < size; i += V::bytes)
+            same = V::both(same, V::equal(V::loadu(pa + i), V::loadu(pb + i)));
+        return V::mask(V::equal(same, V::zero())) != 0;
     } else {
         auto m = stop<V, strings, folded>(V::loadu(pa), V::loadu(pb));
         for (size_t i = V::bytes; i < size; i += V::bytes)
@@ -94,51 +100,20 @@ size_t to_page_end(const char *p) {
     return crosses_page<V>(p) ? (page - (address(p) & (page - 1))) / 2 : line_units<V>;
 }
 
-// Every comparison in one: strings (wcscmp, and with a count wcsncmp) or
-// blocks (wmemcmp), exact or folded (wcsicmp, wcsnicmp). The first stop
-// within the count decides (strings without a count have SIZE_MAX), and no
-// read goes into a page past the one that holds it, whatever n is.
-// a is read in its aligned lines after the first, b wherever that puts it.
-// Where b's line's worth of bytes crosses a page, b's part up to the edge is
-// compared first, against the units of a that start in a's line before;
-// only when it holds no stop does the read go on across the edge.
+// The comparison from a's aligned line at pa on, b's bytes at pb: what
+// compare() leaves after the first bytes of both. Out of line, so that a
+// short string or count ends without its stack frame.
 template <class V, bool strings, bool folded>
-int compare(const zq_wchar *a, const zq_wchar *b, size_t n) {
-    if (!n) return 0;
-    if ((address(a) | address(b)) & 1) return plain<strings, folded>(a, b, n);
+[[gnu::noinline]] int compare_lines(const char *pa, const char *pb, size_t n) {
     constexpr size_t per_line = line_units<V>;
-    // One block of each first, where neither runs into the next page: a
-    // short string or count ends there.
-    const auto in_page = [](const zq_wchar *p) {
-        return (address(p) & (page - 1)) <= page - V::bytes;
-    };
-    if (in_page(a) && in_page(b)) {
-        const uint64_t m = V::mask(stop<V, strings, folded>(V::loadu(a), V::loadu(b)));
-        if (uint64_t k = m & first_units<V>(n)) return difference<V, folded>(bytes(a), bytes(b), k);
-        if (n <= V::bytes / 2) return 0;
-    }
-    // First, one by one up to the edge of a page that the first line's
-    // worth of either would cross: less than a line, twice at most.
-    while (crosses_page<V>(bytes(a)) || crosses_page<V>(bytes(b))) {
-        const size_t k = std::min({to_page_end<V>(bytes(a)), to_page_end<V>(bytes(b)), n});
-        const size_t i = first_stop<strings, folded>(a, b, k);
-        if (i < k) return order<folded>(a[i], b[i]);
-        a += k, b += k, n -= k;
-        if (!n) return 0;
-    }
-    const char *pa = bytes(a), *pb = bytes(b);
     const auto within = [&n](uint64_t m) { return m & first_units<V>(n); };
-    if (uint64_t m = within(stops<V, strings, folded>(pa, pb)))
-        return difference<V, folded>(pa, pb, m);
-    if (n <= per_line) return 0;
-    const size_t step = line<V> - offset<V>(pa);
-    pa += step, pb += step, n -= step / 2;
+    // a is compared a chunk of 128 bytes at once where pa is at an aligned
+    // one, which lies in one page, and the same bytes of b stay in its page.
+    constexpr size_t chunk = 128, per_chunk = chunk / 2;
     for (;; pa += line<V>, pb += line<V>, n -= per_line) {
-        // Two lines of a at once where they are an aligned pair, so in one
-        // page, and the same bytes of b stay in its page.
-        if (!(address(pa) & line<V>) && (address(pb) & (page - 1)) <= page - 2 * line<V> &&
-            n >= 2 * per_line && !stops<V, strings, folded, 2 * line<V>>(pa, pb)) {
-            pa += line<V>, pb += line<V>, n -= per_line;
+        if (!(address(pa) & (chunk - line<V>)) && (address(pb) & (page - 1)) <= page - chunk &&
+            n >= per_chunk && !stops<V, strings, folded, chunk>(pa, pb)) {
+            pa += chunk - line<V>, pb += chunk - line<V>, n -= per_chunk - per_line;
             if (n == per_line) return 0;
             continue;
         }
@@ -152,6 +127,54 @@ int compare(const zq_wchar *a, const zq_wchar *b, size_t n) {
             return difference<V, folded>(pa, pb, m);
         if (n <= per_line) return 0;
     }
+}
+
+// The bytes of each string that compare() looks at first, block by block.
+constexpr size_t first_look = 64;
+
+// Every comparison in one: strings (wcscmp, and with a count wcsncmp) or
+// blocks (wmemcmp), exact or folded (wcsicmp, wcsnicmp). The first stop
+// within the count decides (strings without a count have SIZE_MAX), and no
+// read goes into a page past the one that holds it, whatever n is.
+// a is read in its aligned lines after the first bytes, b wherever that
+// puts it. Where b's line's worth of bytes crosses a page, b's part up to
+// the edge is compared first, against the units of a that start in a's line
+// before; only when it holds no stop does the read go on across the edge.
+template <class V, bool strings, bool folded>
+int compare(const zq_wchar *a, const zq_wchar *b, size_t n) {
+    if (!n) return 0;
+    if ((address(a) | address(b)) & 1) return plain<strings, folded>(a, b, n);
+    const char *pa = bytes(a), *pb = bytes(b);
+    // The first 64 bytes of each, block by block, where neither runs into
+    // the next page: a short string or count ends there. Then on from the
+    // line of a that holds its 65th byte.
+    const auto in_page = [](const char *p) {
+        return (address(p) & (page - 1)) <= page - first_look;
+    };
+    if (in_page(pa) && in_page(pb)) {
+        for (size_t i = 0; i < first_look; i += V::bytes) {
+            const uint64_t m = V::mask(stop<V, strings, folded>(V::loadu(pa + i), V::loadu(pb + i)));
+            if (uint64_t k = m & first_units<V>(n - i / 2))
+                return difference<V, folded>(pa + i, pb + i, k);
+            if (n <= (i + V::bytes) / 2) return 0;
+        }
+        const size_t step = static_cast<size_t>(line_of<V>(pa + first_look) - pa);
+        return compare_lines<V, strings, folded>(pa + step, pb + step, n - step / 2);
+    }
+    // Else one by one up to the edge of a page that the first line's worth
+    // of either would cross: less than a line, twice at most.
+    while (crosses_page<V>(pa) || crosses_page<V>(pb)) {
+        const size_t k = std::min({to_page_end<V>(pa), to_page_end<V>(pb), n});
+        const size_t i = first_stop<strings, folded>(units(pa), units(pb), k);
+        if (i < k) return order<folded>(units(pa)[i], units(pb)[i]);
+        pa += 2 * k, pb += 2 * k, n -= k;
+        if (!n) return 0;
+    }
+    if (uint64_t m = stops<V, strings, folded>(pa, pb) & first_units<V>(n))
+        return difference<V, folded>(pa, pb, m);
+    if (n <= line_units<V>) return 0;
+    const size_t step = line<V> - offset<V>(pa);
+    return compare_lines<V, strings, folded>(pa + step, pb + step, n - step / 2);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // The vector fill, zq_wmemset.
 #pragma once
 
+#include "string/copy.hpp"
 #include "string/vector/lines.hpp"
 
 namespace zq {
@@ -14,17 +15,26 @@ template <class V>
 zq_wchar *fill(zq_wchar *s, zq_wint c, size_t n) {
     constexpr size_t width = V::bytes / 2;
     char *p = const_cast<char *>(bytes(s));
+    const auto unit = static_cast<zq_wchar>(c);
+    // Fewer units than a block: two stores of a smaller unit of storage that
+    // overlap, or one.
+    const auto two = [&](auto v) {
+        __builtin_memcpy(p, &v, sizeof v);
+        __builtin_memcpy(p + 2 * n - sizeof v, &v, sizeof v);
+    };
     if (n < width) {
-        const uint64_t four = uint64_t{0x0001000100010001} * static_cast<zq_wchar>(c);
-        const auto put = [](char *q, auto v) { __builtin_memcpy(q, &v, sizeof v); };
-        if (n >= 4) {
-            for (size_t i = 0; i + 4 < n; i += 4) put(p + 2 * i, four);
-            put(p + 2 * (n - 4), four);
+        const uint64_t four = uint64_t{0x0001000100010001} * unit;
+        if (n >= 8) {
+            const uint64_t eight[2] = {four, four};
+            bytes16 sixteen;
+            __builtin_memcpy(&sixteen, eight, sizeof sixteen);
+            two(sixteen);
+        } else if (n >= 4) {
+            two(four);
         } else if (n >= 2) {
-            put(p, static_cast<uint32_t>(four));
-            put(p + 2 * (n - 2), static_cast<uint32_t>(four));
+            two(static_cast<uint32_t>(four));
         } else if (n) {
-            put(p, static_cast<zq_wchar>(c));
+            __builtin_memcpy(p, &unit, 2);
         }
         return s;
     }
@@ -33,13 +43,11 @@ zq_wchar *fill(zq_wchar *s, zq_wint c, size_t n) {
     char *const end = p + 2 * n;
     V::storeu(end - V::bytes, v);
     V::storeu(p, v);
+    if (n <= 2 * width) return s;
     p += V::bytes - (address(p) & (V::bytes - 1));
-    for (; end - p >= static_cast<ptrdiff_t>(4 * V::bytes); p += 4 * V::bytes) {
-        V::store(p, v);
-        V::store(p + V::bytes, v);
-        V::store(p + 2 * V::bytes, v);
-        V::store(p + 3 * V::bytes, v);
-    }
+    constexpr size_t step = 128; // bytes a turn of the loop stores
+    for (; end - p >= static_cast<ptrdiff_t>(step); p += step)
+        for (size_t i = 0; i < step; i += V::bytes) V::store(p + i, v);
     for (; end - p > static_cast<ptrdiff_t>(V::bytes); p += V::bytes) V::store(p, v);
     return s;
 }

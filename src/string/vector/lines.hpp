@@ -122,24 +122,12 @@ bool crosses_page(const char *p) {
     return (address(p) & (page - 1)) > page - line<V>;
 }
 
-// The hits of the units of the string at s in its first line's worth of
-// bytes, in order from s: one unaligned read where it stays in the page,
-// else the line of s.
+// The first unit that hits from the aligned line at p on, where the units
+// of the string before it held none. The lines are read in aligned pairs
+// once p is at one: both lie in one page.
 template <class V, class Test>
-uint64_t first_hits(const zq_wchar *s, Test test) {
-    const char *p = bytes(s);
-    if (crosses_page<V>(p)) return from<V>(hits<V>(line_of<V>(p), aligned<V>(), test), p);
-    return hits<V>(
-        p, [](const char *q) { return V::loadu(q); }, test);
-}
-
-// The first unit that hits after the first line's worth of bytes at s,
-// which held none. The lines after them are read in aligned pairs: both lie
-// in one page.
-template <class V, class Test>
-[[gnu::noinline]] const zq_wchar *next_hit(const zq_wchar *s, Test test) {
+const zq_wchar *next_hit(const char *p, Test test) {
     const auto load = aligned<V>();
-    const char *p = line_of<V>(bytes(s)) + line<V>;
     if (address(p) & line<V>) {
         if (V::mask(any<V>(p, load, test)))
             return units(p) + first_unit<V>(hits<V>(p, load, test));
@@ -152,6 +140,31 @@ template <class V, class Test>
             return units(p) + first_unit<V>(hits<V>(p, load, test));
         }
     }
+}
+
+// done(next_hit(p, test)), out of line, so that the path of a short string
+// needs no stack frame and ends in a jump here.
+template <class V, class Test, class Done>
+[[gnu::noinline]] auto done_with_next_hit(const char *p, Test test, Done done) {
+    return done(next_hit<V>(p, test));
+}
+
+// done(the first unit of the string at s that hits). The first 64 bytes are
+// read unaligned where they stay in the page, a line at a time (one line,
+// where a line is 64 bytes), else the line of s; then the lines after them.
+template <class V, class Test, class Done>
+[[gnu::always_inline]] inline auto first_hit(const zq_wchar *s, Test test, Done done) {
+    const char *p = bytes(s);
+    constexpr size_t first = 64;
+    if ((address(p) & (page - 1)) <= page - first) {
+        const auto loadu = [](const char *q) { return V::loadu(q); };
+        for (size_t i = 0; i < first; i += line<V>)
+            if (uint64_t m = hits<V>(p + i, loadu, test)) return done(s + i / 2 + first_unit<V>(m));
+        return done_with_next_hit<V>(line_of<V>(p + first), test, done);
+    }
+    if (uint64_t m = from<V>(hits<V>(line_of<V>(p), aligned<V>(), test), p))
+        return done(s + first_unit<V>(m));
+    return done_with_next_hit<V>(line_of<V>(p) + line<V>, test, done);
 }
 
 } // namespace

@@ -13,39 +13,36 @@ namespace {
 template <class V>
 [[gnu::always_inline]] inline size_t scan_wcslen(const zq_wchar *s) {
     if (address(s) & 1) return portable::wcslen(s);
-    const auto test = equal_to<V>(0);
-    if (uint64_t m = first_hits<V>(s, test)) return first_unit<V>(m);
-    return static_cast<size_t>(next_hit<V>(s, test) - s);
+    return first_hit<V>(s, equal_to<V>(0),
+                        [s](const zq_wchar *end) { return static_cast<size_t>(end - s); });
 }
 
 template <class V>
 zq_wchar *scan_wcschr(const zq_wchar *s, zq_wint c) {
     if (c > 0xFFFF) return nullptr; // no unit equals it, and reading finds nothing else
     if (address(s) & 1) return portable::wcschr(s, c);
-    const auto test = zero_or<V>(c);
-    const uint64_t m = first_hits<V>(s, test);
-    const zq_wchar *found = m ? s + first_unit<V>(m) : next_hit<V>(s, test);
-    return *found == c ? const_cast<zq_wchar *>(found) : nullptr;
+    return first_hit<V>(s, zero_or<V>(c), [c](const zq_wchar *found) {
+        return *found == c ? const_cast<zq_wchar *>(found) : nullptr;
+    });
 }
 
-// The last c from the line after the first line's worth of bytes at s on,
-// or `last`. Out of line, so that short strings take no stack frame.
+// The last c from the aligned line at p on, before the terminator, or
+// `last`. Out of line, so that short strings take no stack frame.
 template <class V>
-[[gnu::noinline]] const zq_wchar *last_after(const zq_wchar *s, zq_wint c, const zq_wchar *last) {
+[[gnu::noinline]] const zq_wchar *last_after(const char *p, zq_wint c, const zq_wchar *last) {
     const auto load = aligned<V>();
     const auto end = equal_to<V>(0), sought = equal_to<V>(c);
     // One line: whether it ends the string, with `last` brought up to it.
-    const auto step = [&](const char *p) {
-        if (V::mask(any<V>(p, load, end))) {
-            const uint64_t m = hits<V>(p, load, sought) & before_first(hits<V>(p, load, end));
-            if (m) last = units(p) + last_unit<V>(m);
+    const auto step = [&](const char *q) {
+        if (V::mask(any<V>(q, load, end))) {
+            const uint64_t m = hits<V>(q, load, sought) & before_first(hits<V>(q, load, end));
+            if (m) last = units(q) + last_unit<V>(m);
             return true;
         }
-        if (V::mask(any<V>(p, load, sought)))
-            last = units(p) + last_unit<V>(hits<V>(p, load, sought));
+        if (V::mask(any<V>(q, load, sought)))
+            last = units(q) + last_unit<V>(hits<V>(q, load, sought));
         return false;
     };
-    const char *p = line_of<V>(bytes(s)) + line<V>;
     if (address(p) & line<V>) {
         if (step(p)) return last;
         p += line<V>;
@@ -81,11 +78,27 @@ zq_wchar *scan_wcsrchr(const zq_wchar *s, zq_wint c) {
     if (c > 0xFFFF) return nullptr;
     if (c == 0) return terminator_of<V>(s);
     if (address(s) & 1) return portable::wcsrchr(s, c);
-    const uint64_t z = first_hits<V>(s, equal_to<V>(0));
-    uint64_t m = first_hits<V>(s, equal_to<V>(c));
+    const char *p = bytes(s);
+    const zq_wchar *last = nullptr;
+    // The first 64 bytes unaligned where they stay in the page, a line at a
+    // time, as first_hit reads them; else the line of s.
+    constexpr size_t first = 64;
+    if ((address(p) & (page - 1)) <= page - first) {
+        const auto loadu = [](const char *q) { return V::loadu(q); };
+        for (size_t i = 0; i < first; i += line<V>) {
+            const uint64_t z = hits<V>(p + i, loadu, equal_to<V>(0));
+            uint64_t m = hits<V>(p + i, loadu, equal_to<V>(c));
+            if (z) m &= before_first(z);
+            if (m) last = s + i / 2 + last_unit<V>(m);
+            if (z) return const_cast<zq_wchar *>(last);
+        }
+        return const_cast<zq_wchar *>(last_after<V>(line_of<V>(p + first), c, last));
+    }
+    const uint64_t z = from<V>(hits<V>(line_of<V>(p), aligned<V>(), equal_to<V>(0)), p);
+    uint64_t m = from<V>(hits<V>(line_of<V>(p), aligned<V>(), equal_to<V>(c)), p);
     if (z) m &= before_first(z);
-    const zq_wchar *last = m ? s + last_unit<V>(m) : nullptr;
-    return const_cast<zq_wchar *>(z ? last : last_after<V>(s, c, last));
+    if (m) last = s + last_unit<V>(m);
+    return const_cast<zq_wchar *>(z ? last : last_after<V>(line_of<V>(p) + line<V>, c, last));
 }
 
 // A block is read in the aligned lines that hold its units, as a string is,
