@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 /* A minimal host application: it carries libwchar in its bundle
- * (bin/wchar-host, Frameworks/libwchar.so.1) and reports which copy of the
- * library it loaded, so the bundle can be checked after it is moved. */
+ * (bin/wchar-host, Frameworks/libwchar.so.1), formats a line with
+ * zq_swprintf, and reports which copy of the library it loaded, so the bundle
+ * can be checked after it is moved. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -13,16 +14,17 @@ static void put_units(const zq_wchar *s) {
 }
 
 int main(void) {
-    static const zq_wchar greeting[] = {'h', 'e', 'l', 'l', 'o', ',', ' ',
-                                        'w', 'o', 'r', 'l', 'd', 0};
-    zq_wchar shout[sizeof greeting / sizeof greeting[0]];
+    zq_wchar shout[16], line[64];
     Dl_info info;
 
-    zq_wcscpy(shout, greeting);
+    zq_wcscpy(shout, u"hello, world");
     for (zq_wchar *p = shout; *p; p++) *p = (zq_wchar)zq_towupper(*p);
+    if (zq_swprintf(line, sizeof line / sizeof line[0], u"%ls (%d units, %#x)", shout,
+                    (int)zq_wcslen(shout), 255u) < 0)
+        return 1;
 
-    put_units(shout);
-    printf(" (%zu units)\n", zq_wcslen(shout));
+    put_units(line);
+    putchar('\n');
     if (dladdr((void *)zq_wcslen, &info) && info.dli_fname)
         printf("libwchar: %s\n", info.dli_fname);
     return 0;

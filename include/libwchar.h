@@ -7,6 +7,12 @@
 #ifndef LIBWCHAR_H
 #define LIBWCHAR_H
 
+/* The library's version: the build takes its version, the shared library's
+ * name and the CMake package's version from these three lines. */
+#define LIBWCHAR_VERSION_MAJOR 1
+#define LIBWCHAR_VERSION_MINOR 0
+#define LIBWCHAR_VERSION_PATCH 0
+
 #include <stdarg.h>
 #include <stddef.h>
 #include <stdint.h>

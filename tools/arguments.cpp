@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "utf8.hpp"
+#include "characters.hpp"
 
 namespace zq_printf {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "utf8.hpp"
+#include "characters.hpp"
 
 namespace zq_printf {
 

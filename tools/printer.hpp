@@ -11,7 +11,7 @@
 #include "arguments.hpp"
 #include "directive.hpp"
 #include "escapes.hpp"
-#include "utf8.hpp"
+#include "characters.hpp"
 
 namespace zq_printf {
 

@@ -46,28 +46,4 @@ value_class decimal_of(double number, decimal_record *result);
 // is cut loses its trailing zeros.
 void round_decimal(decimal_record *record, int keep);
 
-// The same 32 digits as decimal_of gives them, before its trailing zeros are
-// dropped, held as the integer high times 10^16 plus low; high is at least
-// 10^15 unless the value is a zero, whose digits are 0 with the exponent 0.
-// The exponent is that of the first digit.
-struct digit_pair {
-    std::uint64_t high;
-    std::uint64_t low;
-    std::int16_t exponent;
-    std::uint8_t sign;
-};
-
-// The digits of a finite number, found as decimal_of finds them but without
-// the character record. False for an infinity or a NaN, and for a product
-// whose rounding to 32 digits carries into a new first digit (a run of more
-// than 32 nines, which only the engine lays out).
-bool digit_pair_of(double number, digit_pair *result);
-
-inline constexpr int rounded_digits_max = 17;
-
-// The first keep digits of the pair (0 to rounded_digits_max), read as an
-// integer and rounded half to even by every dropped digit, as round_decimal
-// rounds: a result of 10^keep means the rounding carried into a new digit.
-std::uint64_t rounded_digits(const digit_pair &digits, int keep);
-
 } // namespace zq

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 
+#include "decimal/digit_pair.hpp"
 #include "decimal/engine.hpp"
 #include "string/scan.hpp"
 
@@ -120,11 +121,29 @@ struct line {
     void put_zeros(int count) {
         for (int i = 0; i < count; i++) put('0');
     }
-    // The first count of a limb's eight digits.
+    // The first count of a limb's eight digits. From four on they are
+    // written as two runs of four units that may overlap.
     void put_limb(std::uint32_t limb, int count) {
         const std::uint64_t chars = decimal_detail::limb_digits(limb, '0');
-        for (int i = 0; i < count; i++) out[i] = static_cast<zq_wchar>(chars >> (8 * i) & 0xff);
+        if (count >= 4) {
+            put_four(out, chars);
+            put_four(out + count - 4, chars >> (8 * (count - 4)));
+        } else {
+            for (int i = 0; i < count; i++)
+                out[i] = static_cast<zq_wchar>(chars >> (8 * i) & 0xff);
+        }
         out += count;
+    }
+    // The four digit characters in the low bytes of chars, first one lowest.
+    static void put_four(zq_wchar *to, std::uint64_t chars) {
+        std::uint64_t units = chars & 0xffffffff;
+        units = (units | units << 16) & 0x0000ffff0000ffffu;
+        units = (units | units << 8) & 0x00ff00ff00ff00ffu;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(to, &units, sizeof units);
+        } else {
+            for (int i = 0; i < 4; i++) to[i] = static_cast<zq_wchar>(units >> (16 * i));
+        }
     }
     // Exactly count digits of value (below 10^count), zeros in front.
     void put_number(std::uint64_t value, int count) {

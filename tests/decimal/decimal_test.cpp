@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "decimal/digit_pair.hpp"
 #include "decimal/power_table.hpp"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "decimal/decimal.hpp"
+#include "decimal/digit_pair.hpp"
 #include "guarded_units.hpp"
 
 namespace {

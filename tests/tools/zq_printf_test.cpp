@@ -241,9 +241,10 @@ TEST_F(ZqPrintf, CharactersAsTyped) {
              "it)\n"
              "zq-printf: \"😀\": U+1F600 is beyond the one 16-bit unit of %c and %lc (%s prints "
              "it)\n"},
+            // F0 9F is one ill-formed subpart, each of 98 and 80 another.
             {"a pair split by a directive",
              {R"(%s%.0s%s)", "\xF0\x9F", "x", "\x98\x80"},
-             replacement + replacement + replacement + replacement},
+             replacement + replacement + replacement},
             {"a length prefix",
              {"%#s|%#.2s|%#ls",
               "\x03"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// UTF-8 in and out of zq-printf: arguments and FORMAT come as bytes, the
-// library speaks 16-bit units, stdout gets UTF-8.
+// Characters in and out of zq-printf: arguments and FORMAT come as UTF-8
+// bytes, the library speaks 16-bit units, stdout gets UTF-8.  The codec is
+// libwchar.hpp's; this is what the tool builds on it.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,9 +11,7 @@ namespace zq_printf {
 
 inline constexpr char32_t replacement = 0xFFFD;
 
-// The characters of s.  A byte that does not begin a well-formed sequence (no
-// overlong forms, no encoded surrogates, nothing above U+10FFFF, nothing cut
-// short) becomes U+FFFD, and decoding goes on at the next byte.
+// The characters of s; each maximal ill-formed subpart becomes U+FFFD.
 std::u32string decode_utf8(std::string_view s);
 
 void append_utf8(std::string &out, char32_t c);
@@ -39,7 +37,7 @@ class utf8_output {
     bool finish();
 
   private:
-    void put(char16_t unit);
+    void append(std::u16string_view units);
 
     std::string bytes_;
     char16_t high_ = 0;
