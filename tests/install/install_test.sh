@@ -26,9 +26,13 @@ fresh() { rm -rf "$1" && mkdir -p "$1"; }
 need() { command -v "$1" >/dev/null || fail "$1 is not installed (see the README's prerequisites)"; }
 
 # run <program> [args...]: from /, as a user would start it.
+# A program that fails says so: called inside $(...), it would otherwise end
+# the check without a word.
 run() {
+    local status=0
     # shellcheck disable=SC2086
-    (cd / && env -u LD_LIBRARY_PATH ${EMULATOR:-} "$@")
+    (cd / && env -u LD_LIBRARY_PATH ${EMULATOR:-} "$@") || status=$?
+    [ "$status" = 0 ] || fail "$* exited with status $status"
 }
 
 # configure_consumer <source> <binary dir> <prefix> [cmake args...]
@@ -245,6 +249,16 @@ libdir)
     rm "$build/CMakeCache.txt"
     check system "/usr/lib${multiarch:+/$multiarch}" /usr/include "-lwchar" "-lwchar" \
         -DCMAKE_INSTALL_PREFIX=/usr
+    if [ -n "${TARGET_TOOLCHAIN:-}" ] && [ -n "$multiarch" ]; then
+        # Configured only: a cross build for /usr, given no libdir.
+        target=$("$TARGET_CC" -print-multiarch)
+        cmake -S "$source" -B "$work/cross" "${common[@]}" -DCMAKE_INSTALL_PREFIX=/usr \
+            -DCMAKE_TOOLCHAIN_FILE="$TARGET_TOOLCHAIN" >"$work/cross.log" 2>&1 ||
+            { cat "$work/cross.log" >&2; fail "cross: does not configure"; }
+        got=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$work/cross/CMakeCache.txt")
+        expect_output "cross: CMAKE_INSTALL_LIBDIR" "$got" "lib/$target"
+        echo "libdir: cross build for /usr: $got"
+    fi
     ;;
 subproject)
     # The host builds the library with its own: configured without GoogleTest,
