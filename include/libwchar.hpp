@@ -121,8 +121,6 @@ constexpr takes argument_taken(const grammar::format_spec &f) {
     }
 }
 
-template <class T> using bare = std::remove_cv_t<std::remove_reference_t<T>>;
-
 template <class T, class... U> inline constexpr bool is_one_of = (std::is_same_v<T, U> || ...);
 
 // An integer type that a C call promotes to int, and whose every value is
@@ -642,7 +640,8 @@ int format_to(zq_wchar *buffer, std::size_t count, format_string<Args...> format
 enum class format_errc : std::uint8_t {
     none,
     too_long, // more than INT_MAX units
-    refused,  // the library answered -1 with room enough
+    refused,  // a directive refused its value (the library printed the rest of
+              // the format as it stands), or a run-time format held an invalid one
 };
 
 // The text of zq::format, or why there is none; no exception is involved.
@@ -676,7 +675,7 @@ namespace detail {
 class counted_format {
   public:
     counted_format(const char16_t *format, std::size_t size) {
-        char16_t *to = size + 3 <= sizeof local_ / sizeof local_[0] ? local_ : (heap_.resize(size + 2), heap_.data());
+        char16_t *to = size + 3 <= sizeof local_ / sizeof local_[0] ? local_ : (heap_.resize(size + 3), heap_.data());
         std::memcpy(to, format, size * sizeof(char16_t));
         to[size] = u'%';
         to[size + 1] = u'n';

@@ -188,6 +188,17 @@ TEST(LIBWCHAR_SUITE, LongOutputTakesTheSecondCall) {
     EXPECT_EQ(text->substr(0, 3), u"<qq");
     EXPECT_EQ(text->back(), u'>');
     EXPECT_EQ(zq::formatted_size(u"<%ls|%509d>", long_text, 1), 5512);
+    // A format too long to be copied into the frame with its "%n".
+#define LIBWCHAR_TEN u"0123456789"
+#define LIBWCHAR_HUNDRED LIBWCHAR_TEN LIBWCHAR_TEN LIBWCHAR_TEN LIBWCHAR_TEN LIBWCHAR_TEN \
+    LIBWCHAR_TEN LIBWCHAR_TEN LIBWCHAR_TEN LIBWCHAR_TEN LIBWCHAR_TEN
+    const auto long_format = zq::format(LIBWCHAR_HUNDRED LIBWCHAR_HUNDRED LIBWCHAR_HUNDRED u"|%d", 42);
+    ASSERT_TRUE(long_format);
+    EXPECT_EQ(long_format->size(), 303u);
+    EXPECT_EQ(long_format->substr(296), u"6789|42");
+    EXPECT_EQ(zq::formatted_size(LIBWCHAR_HUNDRED LIBWCHAR_HUNDRED LIBWCHAR_HUNDRED u"|%d", 42), 303);
+#undef LIBWCHAR_HUNDRED
+#undef LIBWCHAR_TEN
     // Exactly at the first call's room and one past it.
     for (size_t n : {508u, 509u, 510u, 511u}) {
         const std::u16string s(n, u'a');
