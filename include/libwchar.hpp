@@ -814,12 +814,17 @@ inline const char16_t *encode_utf8(const char16_t *p, const char16_t *limit, con
     while (p < limit) {
         const char32_t u = *p;
         if (u < 0x80) {
-            *o++ = static_cast<unsigned char>(u);
-            p++;
-            while (limit - p >= 8 && !((load64(p) | load64(p + 4)) & 0xFF80FF80FF80FF80u)) {
-                for (int k = 0; k < 8; k++) o[k] = static_cast<unsigned char>(p[k]);
-                o += 8;
-                p += 8;
+            // A long run of ASCII eight units at a time, a short one unit by
+            // unit (see decode_utf8).
+            if (limit - p >= 8 && !((load64(p) | load64(p + 4)) & 0xFF80FF80FF80FF80u)) {
+                do {
+                    for (int k = 0; k < 8; k++) o[k] = static_cast<unsigned char>(p[k]);
+                    o += 8;
+                    p += 8;
+                } while (limit - p >= 8 && !((load64(p) | load64(p + 4)) & 0xFF80FF80FF80FF80u));
+            } else {
+                *o++ = static_cast<unsigned char>(u);
+                p++;
             }
             continue;
         }
@@ -953,12 +958,18 @@ inline const unsigned char *decode_utf8(const unsigned char *p, const unsigned c
     while (p < limit) {
         const unsigned b = *p;
         if (b < 0x80) {
-            *o++ = static_cast<char16_t>(b);
-            p++;
-            while (limit - p >= 8 && !(load64(p) & 0x8080808080808080u)) {
-                for (int k = 0; k < 8; k++) o[k] = p[k];
-                o += 8;
-                p += 8;
+            // A long run of ASCII sixteen bytes at a time; a short one byte
+            // by byte, so that text with a few letters beyond ASCII between
+            // its words costs one branch a byte.
+            if (limit - p >= 16 && !((load64(p) | load64(p + 8)) & 0x8080808080808080u)) {
+                do {
+                    for (int k = 0; k < 16; k++) o[k] = p[k];
+                    o += 16;
+                    p += 16;
+                } while (limit - p >= 16 && !((load64(p) | load64(p + 8)) & 0x8080808080808080u));
+            } else {
+                *o++ = static_cast<char16_t>(b);
+                p++;
             }
             continue;
         }
