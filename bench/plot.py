@@ -8,17 +8,18 @@ RESULTS.json is Google Benchmark's JSON output of libwchar-bench
 (--benchmark_out=FILE); with repetitions each case's median is drawn, else
 its one run.  --limits is the map of workloads to their limits that the
 program writes with --limits_out=FILE (default: RESULTS.limits.json beside
-RESULTS.json, when it exists).  --counts is a table of instruction counts:
-one row per line, "workload<TAB>peer<TAB>instructions per call" (lines
-starting with '#' ignored).
+RESULTS.json, when it exists).  --counts is a file that holds the table of
+bench/count.sh, the aarch64 instruction counts (its own output, or the
+notes that show it).
 
 Written to OUTDIR: for each family of the string functions <family>.svg,
 time per call against length on log-log axes, one panel per workload kind
 (the aligned rows; the placed ones are left to the tables), zq beside
 glibc, ICU, the other peers and the limit; formatter.svg, the formatter
 rows as bars beside each peer; parsing.svg, the same for the number
-parsing, class and multibyte rows; counts.svg, from --counts, the
-instructions per call against length of each function counted.  Rows of
+parsing, class and multibyte rows; other.svg, the same for the rows of any
+other family without a length; counts.svg, from --counts, the instructions
+per call against length of each function counted.  Rows of
 length 0 cannot sit on a log axis and are left out.  Fails when the input
 holds none of these rows, so that a change of the benchmark's names is
 seen.
@@ -302,6 +303,11 @@ def main():
     written += plot_bars(times, PARSING,
                          "number parsing, classes and case maps, zq_mbtowc: ns per call",
                          args.outdir, "parsing.svg")
+    others = sorted({split(name)[0] for name in times
+                     if split(name)[2] is None and split(name)[0] not in FORMATTER + PARSING
+                     and split(name)[0] != "limit"})
+    written += plot_bars(times, tuple(others), "other rows: ns per call", args.outdir,
+                         "other.svg")
     if args.counts:
         written += plot_counts(read_counts(args.counts), args.outdir)
     if not written:

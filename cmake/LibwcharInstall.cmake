@@ -9,31 +9,18 @@
 #   <prefix>/<docdir>/LICENSE, reference.md
 #
 # The GNUInstallDirs variables are used as given, typed or untyped, relative
-# or absolute.  Given no libdir, GNUInstallDirs picks one, lib/<multiarch> in
-# /usr of a Debian system when it knows the target's multiarch; a cross build
-# may not tell it, so the known ones are filled in here, and only then.
+# or absolute.  Given no libdir, GNUInstallDirs picks lib/<multiarch> for /usr
+# of a Debian system, but not in a cross build: there the target's multiarch,
+# as its compiler tells it, is filled in here, and only then.
 #
 # Components: runtime (the shared library), development (the rest of the
 # library's files) and tool (zq-printf).  The Debian packages (debian/) split
 # the files by path, not by component.
 
-if(NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR} AND NOT CMAKE_LIBRARY_ARCHITECTURE
+if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE AND NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR}
    AND CMAKE_INSTALL_PREFIX MATCHES "^/usr/?$" AND EXISTS /etc/debian_version)
-  set(libwchar_multiarch "")
-  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
-    set(libwchar_multiarch x86_64-linux-gnu)
-  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^i[3-6]86$")
-    set(libwchar_multiarch i386-linux-gnu)
-  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
-    set(libwchar_multiarch aarch64-linux-gnu)
-  elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "s390x")
-    set(libwchar_multiarch s390x-linux-gnu)
-  endif()
-  if(libwchar_multiarch)
-    set(CMAKE_INSTALL_LIBDIR lib/${libwchar_multiarch} CACHE PATH "Object code libraries (LIBDIR)")
-  endif()
+  set(CMAKE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE} CACHE PATH "Object code libraries (LIBDIR)")
 endif()
-
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 

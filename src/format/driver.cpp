@@ -100,8 +100,8 @@ void write_field(output &out, const format_spec &fields, const zq_wchar *text, s
 // A narrow string. One that fits the conversion buffer is widened there and
 // written as a field; a longer one is wider than any field, so it goes out
 // unpadded, widened piece by piece straight to the sink.
-void write_narrow_string(output &out, const format_spec &fields, const char *string,
-                         zq_wchar *buffer) {
+[[gnu::always_inline]] inline void write_narrow_string(output &out, const format_spec &fields,
+                                                       const char *string, zq_wchar *buffer) {
     const narrow_text text = narrow_string_text(string, fields);
     // A field that fits goes straight into the destination; zero fill, which
     // keeps a leading sign in front, takes the way below.
@@ -174,17 +174,15 @@ template <class Word>
     if (fields.alternate_form || fields.precision_given || conversion == u'o' ||
         fields.field_width > short_width)
         return false;
+    // Chosen without branches: the sign of everyday values is a coin toss.
+    const bool negative = (conversion == u'd' || conversion == u'i') &&
+                          static_cast<std::make_signed_t<Word>>(value) < 0;
+    const Word magnitude = negative ? static_cast<Word>(0 - value) : value;
     zq_wchar sign = 0;
-    Word magnitude = value;
     if (conversion == u'd' || conversion == u'i') {
-        if (static_cast<std::make_signed_t<Word>>(value) < 0) {
-            sign = u'-';
-            magnitude = static_cast<Word>(0 - value);
-        } else if (fields.sign_option == sign_mode::sign_plus) {
-            sign = u'+';
-        } else if (fields.sign_option == sign_mode::sign_space) {
-            sign = u' ';
-        }
+        if (fields.sign_option == sign_mode::sign_plus) sign = u'+';
+        if (fields.sign_option == sign_mode::sign_space) sign = u' ';
+        sign = negative ? u'-' : sign;
     }
     const bool hex = conversion == u'x' || conversion == u'X';
     const int count = hex ? digits::hex_count(magnitude) : digits::decimal_count(magnitude);
@@ -203,7 +201,9 @@ template <class Word>
     } else if (fields.justification == justify_mode::justify_left) {
         fill(place + length, u' ', fill_units);
     }
-    if (sign) *text++ = sign;
+    // A unit that is no sign is written over by the first digit or zero.
+    *text = sign;
+    text += sign != 0;
     if (fields.justification == justify_mode::justify_zero_fill) {
         fill(text, u'0', fill_units);
         text += pad;
@@ -276,30 +276,39 @@ bool integer_directive(output &out, argument_list &args, const format_spec &fiel
     }
 }
 
+// The record of a directive of one letter, as quick_directive (and so the
+// parser) gives it.
+constexpr format_spec one_letter_record(zq_wchar letter) {
+    const zq_wchar text[2] = {letter, 0};
+    format_spec fields{};
+    quick_directive(text, fields);
+    return fields;
+}
+
 // "%d", "%i", "%u", "%x" and "%X", the commonest directives: their record is
-// the parser's constant one, so that what depends on it folds away.
+// a constant, so that what depends on it folds away.
 template <zq_wchar Conversion>
 void plain_integer(output &out, argument_list &args, zq_wchar *buffer_end) {
-    constexpr format_spec fields{justify_mode::justify_right,
-                                 sign_mode::sign_minus_only,
-                                 0,
-                                 0,
-                                 size_class::size_none,
-                                 Conversion,
-                                 0,
-                                 1};
+    constexpr format_spec fields = one_letter_record(Conversion);
     constexpr bool is_signed = Conversion == u'd' || Conversion == u'i';
     write_integer(out, fields, integer_argument<int, unsigned>(args, is_signed), buffer_end);
 }
 
-// A directive of one letter that plain_integer takes; false for any other.
-bool plain_directive(output &out, zq_wchar letter, argument_list &args, zq_wchar *buffer_end) {
+// A directive of one letter taken here without a record of its own: the
+// integers above and "%s". False for any other.
+bool plain_directive(output &out, zq_wchar letter, argument_list &args, zq_wchar *buffer) {
+    zq_wchar *const buffer_end = buffer + conversion_buffer_units;
     switch (letter) {
     case u'd': plain_integer<u'd'>(out, args, buffer_end); return true;
     case u'i': plain_integer<u'i'>(out, args, buffer_end); return true;
     case u'u': plain_integer<u'u'>(out, args, buffer_end); return true;
     case u'x': plain_integer<u'x'>(out, args, buffer_end); return true;
     case u'X': plain_integer<u'X'>(out, args, buffer_end); return true;
+    case u's': {
+        constexpr format_spec fields = one_letter_record(u's');
+        write_narrow_string(out, fields, va_arg(args.list, const char *), buffer);
+        return true;
+    }
     default: return false;
     }
 }
@@ -374,7 +383,7 @@ void run(output &out, const zq_wchar *p, argument_list &args) {
             p = end;
             continue;
         }
-        if (plain_directive(out, p[1], args, buffer + conversion_buffer_units)) {
+        if (plain_directive(out, p[1], args, buffer)) {
             p += 2;
             continue;
         }

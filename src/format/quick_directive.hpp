@@ -11,7 +11,7 @@ namespace zq {
 // Gives exactly the record the parser gives and returns the position just
 // after the conversion character; null for any other directive, which then
 // goes to the parser.
-inline const zq_wchar *quick_directive(const zq_wchar *p, format_spec &fields) {
+constexpr const zq_wchar *quick_directive(const zq_wchar *p, format_spec &fields) {
     if (*p == u'%') {
         fields = {justify_mode::justify_right,
                   sign_mode::sign_minus_only,

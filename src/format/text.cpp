@@ -8,26 +8,6 @@
 
 namespace zq {
 
-narrow_text narrow_string_text(const char *string, const format_spec &fields) {
-    if (!string) string = "";
-    const auto precision = static_cast<std::size_t>(fields.precision);
-    const char *bytes = string;
-    std::size_t count;
-    if (fields.alternate_form) {
-        bytes = string + 1;
-        count = static_cast<unsigned char>(string[0]);
-        if (fields.precision_given && count > precision) count = precision;
-    } else if (fields.precision_given) {
-        count = precision;
-    } else {
-        return {string, std::strlen(string)};
-    }
-    // A 0 among the counted bytes ends the text.
-    const void *zero = std::memchr(bytes, 0, count);
-    if (zero) count = static_cast<std::size_t>(static_cast<const char *>(zero) - bytes);
-    return {bytes, count};
-}
-
 wide_text wide_string_text(const zq_wchar *string, const format_spec &fields) {
     static constexpr zq_wchar empty[1] = {0};
     if (!string) string = empty;
@@ -51,6 +31,8 @@ using bytes16 = std::uint8_t __attribute__((vector_size(16)));
 using units16 = std::uint16_t __attribute__((vector_size(32)));
 using bytes8 = std::uint8_t __attribute__((vector_size(8)));
 using units8 = std::uint16_t __attribute__((vector_size(16)));
+using bytes4 = std::uint8_t __attribute__((vector_size(4)));
+using units4 = std::uint16_t __attribute__((vector_size(8)));
 
 void widen16(zq_wchar *destination, const char *source) {
     bytes16 b;
@@ -66,6 +48,13 @@ void widen8(zq_wchar *destination, const char *source) {
     std::memcpy(destination, &u, sizeof u);
 }
 
+void widen4(zq_wchar *destination, const char *source) {
+    bytes4 b;
+    std::memcpy(&b, source, sizeof b);
+    const units4 u = __builtin_convertvector(b, units4);
+    std::memcpy(destination, &u, sizeof u);
+}
+
 } // namespace
 
 void widen_bytes(zq_wchar *destination, const char *source, std::size_t n) {
@@ -74,6 +63,10 @@ void widen_bytes(zq_wchar *destination, const char *source, std::size_t n) {
     if (n - i >= 8) {
         widen8(destination + i, source + i);
         i += 8;
+    }
+    if (n - i >= 4) {
+        widen4(destination + i, source + i);
+        i += 4;
     }
     for (; i < n; i++) destination[i] = static_cast<unsigned char>(source[i]);
 }

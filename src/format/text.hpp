@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "format/format_spec.hpp"
 
@@ -25,7 +26,26 @@ struct wide_text {
 // the precision when one is given; else its whole length. In the first two
 // cases a 0 among the counted bytes ends the text, and no byte beyond them is
 // read.
-narrow_text narrow_string_text(const char *string, const format_spec &fields);
+// Inline, so that the driver's constant record for "%s" folds it to strlen.
+inline narrow_text narrow_string_text(const char *string, const format_spec &fields) {
+    if (!string) string = "";
+    const auto precision = static_cast<std::size_t>(fields.precision);
+    const char *bytes = string;
+    std::size_t count;
+    if (fields.alternate_form) {
+        bytes = string + 1;
+        count = static_cast<unsigned char>(string[0]);
+        if (fields.precision_given && count > precision) count = precision;
+    } else if (fields.precision_given) {
+        count = precision;
+    } else {
+        return {string, std::strlen(string)};
+    }
+    // A 0 among the counted bytes ends the text.
+    const void *zero = std::memchr(bytes, 0, count);
+    if (zero) count = static_cast<std::size_t>(static_cast<const char *>(zero) - bytes);
+    return {bytes, count};
+}
 
 // The text of a wide "%ls" argument (null reads as the empty string): with
 // '#' the count in the low 8 bits of its first unit, cut to the precision
@@ -34,7 +54,8 @@ narrow_text narrow_string_text(const char *string, const format_spec &fields);
 // given, reading no unit beyond them; else its whole length.
 wide_text wide_string_text(const zq_wchar *string, const format_spec &fields);
 
-// Widens n bytes into units of the same values, sixteen at a step.
+// Widens n bytes into units of the same values, sixteen at a step, then
+// eight and four.
 void widen_bytes(zq_wchar *destination, const char *source, std::size_t n);
 
 // "%c": the low 8 bits of value as one unit at destination; returns the

@@ -13,6 +13,19 @@ using namespace zq;
 
 namespace {
 
+// The signed range rules over a magnitude v, where any v above 4294967295
+// stands for one that overflowed: v with its sign, or the end of the range
+// that it passes, with errno set to ERANGE.
+inline int32_t signed_value(uint64_t v, bool negative) {
+    if (v > (negative ? 2147483648u : 2147483647u)) {
+        errno = ERANGE;
+        return negative ? INT32_MIN : INT32_MAX;
+    }
+    // Modulo 2^32: 2147483648 becomes -2147483648.
+    const auto m = static_cast<uint32_t>(v);
+    return static_cast<int32_t>(negative ? 0u - m : m);
+}
+
 // The whole conversion through the scanner. Kept out of line, so that the
 // short decimal path below saves no registers and sets up no frame.
 [[gnu::noinline]] int32_t scan(const zq_wchar *s, zq_wchar **end, int32_t base) {
@@ -24,14 +37,7 @@ namespace {
     const uint32_t v = scan_unsigned<size_t>(base, SIZE_MAX, __wStringRead, &source, &scanned,
                                              &negative, &overflow);
     if (end) *end = const_cast<zq_wchar *>(s + scanned);
-
-    const uint32_t limit = negative ? 2147483648u : 2147483647u;
-    if (overflow || v > limit) {
-        errno = ERANGE;
-        return negative ? INT32_MIN : INT32_MAX;
-    }
-    // Modulo 2^32: 2147483648 becomes -2147483648.
-    return static_cast<int32_t>(negative ? 0u - v : v);
+    return signed_value(overflow ? UINT64_MAX : v, negative != 0);
 }
 
 // The value of unit c as a decimal digit, or 10 or more when it is none.
@@ -40,9 +46,9 @@ inline uint32_t decimal_digit(zq_wchar c) {
 }
 
 // Base 10, read from the string itself as the scanner reads it: white space,
-// a sign, then digits. Up to nine digits the value is in range and is
-// returned here, as is "no number"; ten digits or more go to the scanner,
-// which reads the text from the start again.
+// a sign, then digits. Up to nine digits the value is in range; ten are
+// checked against it; eleven or more go to the scanner, which reads the text
+// from the start again.
 [[gnu::always_inline]] inline int32_t decimal(const zq_wchar *s, zq_wchar **end) {
     const zq_wchar *p = s;
     uint32_t negative = 0;
@@ -62,7 +68,14 @@ inline uint32_t decimal_digit(zq_wchar c) {
         if (d >= 10) break;
         v = v * 10 + d;
     }
-    if (n == 9 && decimal_digit(p[9]) < 10) return scan(s, end, 10);
+    if (n == 9) {
+        const uint32_t d = decimal_digit(p[9]);
+        if (d < 10) {
+            if (decimal_digit(p[10]) < 10) return scan(s, end, 10);
+            if (end) *end = const_cast<zq_wchar *>(p + 10);
+            return signed_value(uint64_t{v} * 10 + d, negative != 0);
+        }
+    }
     if (end) *end = const_cast<zq_wchar *>(p + n);
     return static_cast<int32_t>(negative ? 0u - v : v);
 }

@@ -245,6 +245,16 @@ libdir)
     rm "$build/CMakeCache.txt"
     check system "/usr/lib${multiarch:+/$multiarch}" /usr/include "-lwchar" "-lwchar" \
         -DCMAKE_INSTALL_PREFIX=/usr
+    if [ -n "${TARGET_TOOLCHAIN:-}" ] && [ -n "$multiarch" ]; then
+        # Configured only: a cross build for /usr, given no libdir.
+        target=$("$TARGET_CC" -print-multiarch)
+        cmake -S "$source" -B "$work/cross" "${common[@]}" -DCMAKE_INSTALL_PREFIX=/usr \
+            -DCMAKE_TOOLCHAIN_FILE="$TARGET_TOOLCHAIN" >"$work/cross.log" 2>&1 ||
+            { cat "$work/cross.log" >&2; fail "cross: does not configure"; }
+        got=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$work/cross/CMakeCache.txt")
+        expect_output "cross: CMAKE_INSTALL_LIBDIR" "$got" "lib/$target"
+        echo "libdir: cross build for /usr: $got"
+    fi
     ;;
 subproject)
     # The host builds the library with its own: configured without GoogleTest,

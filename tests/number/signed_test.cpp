@@ -129,6 +129,11 @@ TEST(Wcstol, BaseTenAgreesWithTheScanner) {
     texts.push_back(u"2147483647");
     texts.push_back(u"-2147483648");
     texts.push_back(u"999999999");
+    // Ten digits, whose range the base-10 way checks itself.
+    for (const char16_t *ten : {u"1000000000", u"2147483648", u"-2147483649", u"4294967295",
+                                u"4294967296", u"9999999999", u"-9999999999", u"0000000009",
+                                u"-0000000000", u" +2147483647x"})
+        texts.push_back(ten);
     for (const std::u16string &text : texts) {
         zq_wchar *end = nullptr, *expected_end = nullptr;
         const auto [expected, erange] = scanned(text, &expected_end);
