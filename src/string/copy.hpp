@@ -36,11 +36,11 @@ inline void copy_short(zq_wchar *dst, const zq_wchar *src, size_t n) {
     char *d = reinterpret_cast<char *>(dst);
     const char *s = reinterpret_cast<const char *>(src);
     const size_t b = n * sizeof(zq_wchar);
-    if (b >= 32)
+    if (b > 32)
         move_two<bytes32>(d, s, b);
-    else if (b >= 16)
+    else if (b > 16)
         move_two<bytes16>(d, s, b);
-    else if (b >= 8)
+    else if (b > 8)
         move_two<uint64_t>(d, s, b);
     else if (b >= 4)
         move_two<uint32_t>(d, s, b);

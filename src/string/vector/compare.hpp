@@ -42,9 +42,10 @@ size_t first_stop(const zq_wchar *a, const zq_wchar *b, size_t n) {
     return n;
 }
 
-// The comparison unit by unit, for what the vectors cannot take.
+// The comparison unit by unit, for what the vectors cannot take; out of
+// line, as rare.
 template <bool strings, bool folded>
-int plain(const zq_wchar *a, const zq_wchar *b, size_t n) {
+[[gnu::noinline]] int plain(const zq_wchar *a, const zq_wchar *b, size_t n) {
     const size_t i = first_stop<strings, folded>(a, b, n);
     return i < n ? order<folded>(a[i], b[i]) : 0;
 }
@@ -129,40 +130,12 @@ template <class V, bool strings, bool folded>
     }
 }
 
-// The bytes of each string that compare() looks at first, block by block.
-constexpr size_t first_look = 64;
-
-// Every comparison in one: strings (wcscmp, and with a count wcsncmp) or
-// blocks (wmemcmp), exact or folded (wcsicmp, wcsnicmp). The first stop
-// within the count decides (strings without a count have SIZE_MAX), and no
-// read goes into a page past the one that holds it, whatever n is.
-// a is read in its aligned lines after the first bytes, b wherever that
-// puts it. Where b's line's worth of bytes crosses a page, b's part up to
-// the edge is compared first, against the units of a that start in a's line
-// before; only when it holds no stop does the read go on across the edge.
+// compare() where the first 64 bytes of a or b run into the next page: one
+// by one up to the edge of a page that the first line's worth of either
+// would cross (less than a line, twice at most), then the first line. Out of
+// line, as rare.
 template <class V, bool strings, bool folded>
-int compare(const zq_wchar *a, const zq_wchar *b, size_t n) {
-    if (!n) return 0;
-    if ((address(a) | address(b)) & 1) return plain<strings, folded>(a, b, n);
-    const char *pa = bytes(a), *pb = bytes(b);
-    // The first 64 bytes of each, block by block, where neither runs into
-    // the next page: a short string or count ends there. Then on from the
-    // line of a that holds its 65th byte.
-    const auto in_page = [](const char *p) {
-        return (address(p) & (page - 1)) <= page - first_look;
-    };
-    if (in_page(pa) && in_page(pb)) {
-        for (size_t i = 0; i < first_look; i += V::bytes) {
-            const uint64_t m = V::mask(stop<V, strings, folded>(V::loadu(pa + i), V::loadu(pb + i)));
-            if (uint64_t k = m & first_units<V>(n - i / 2))
-                return difference<V, folded>(pa + i, pb + i, k);
-            if (n <= (i + V::bytes) / 2) return 0;
-        }
-        const size_t step = static_cast<size_t>(line_of<V>(pa + first_look) - pa);
-        return compare_lines<V, strings, folded>(pa + step, pb + step, n - step / 2);
-    }
-    // Else one by one up to the edge of a page that the first line's worth
-    // of either would cross: less than a line, twice at most.
+[[gnu::noinline]] int compare_near_a_page_end(const char *pa, const char *pb, size_t n) {
     while (crosses_page<V>(pa) || crosses_page<V>(pb)) {
         const size_t k = std::min({to_page_end<V>(pa), to_page_end<V>(pb), n});
         const size_t i = first_stop<strings, folded>(units(pa), units(pb), k);
@@ -174,6 +147,40 @@ int compare(const zq_wchar *a, const zq_wchar *b, size_t n) {
         return difference<V, folded>(pa, pb, m);
     if (n <= line_units<V>) return 0;
     const size_t step = line<V> - offset<V>(pa);
+    return compare_lines<V, strings, folded>(pa + step, pb + step, n - step / 2);
+}
+
+// The bytes of each string that compare() looks at first, block by block.
+constexpr size_t first_look = 64;
+
+// Every comparison in one: strings (wcscmp, and with a count wcsncmp) or
+// blocks (wmemcmp), exact or folded (wcsicmp, wcsnicmp). The first stop
+// within the count decides (strings without a count have SIZE_MAX), and no
+// read goes into a page past the one that holds it, whatever n is.
+// a is read in its aligned lines after the first bytes, b wherever that
+// puts it. Where b's line's worth of bytes crosses a page, b's part up to
+// the edge is compared first, against the units of a that start in a's line
+// before; only when it holds no stop does the read go on across the edge.
+// Inline in each export, so that wcscmp's count of SIZE_MAX is a constant.
+template <class V, bool strings, bool folded>
+[[gnu::always_inline]] inline int compare(const zq_wchar *a, const zq_wchar *b, size_t n) {
+    if (!n) return 0;
+    if ((address(a) | address(b)) & 1) return plain<strings, folded>(a, b, n);
+    const char *pa = bytes(a), *pb = bytes(b);
+    // The first 64 bytes of each, block by block, where neither runs into
+    // the next page: a short string or count ends there. Then on from the
+    // line of a that holds its 65th byte.
+    const auto in_page = [](const char *p) {
+        return (address(p) & (page - 1)) <= page - first_look;
+    };
+    if (!in_page(pa) || !in_page(pb)) return compare_near_a_page_end<V, strings, folded>(pa, pb, n);
+    for (size_t i = 0; i < first_look; i += V::bytes) {
+        const uint64_t m = V::mask(stop<V, strings, folded>(V::loadu(pa + i), V::loadu(pb + i)));
+        if (uint64_t k = m & first_units<V>(n - i / 2))
+            return difference<V, folded>(pa + i, pb + i, k);
+        if (n <= (i + V::bytes) / 2) return 0;
+    }
+    const size_t step = static_cast<size_t>(line_of<V>(pa + first_look) - pa);
     return compare_lines<V, strings, folded>(pa + step, pb + step, n - step / 2);
 }
 
