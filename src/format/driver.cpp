@@ -210,7 +210,7 @@ template <class Word>
     }
     zq_wchar *const end = text + count;
     if (hex)
-        digits::put_hex(end, magnitude, conversion == u'x' ? digits::lower : digits::upper);
+        digits::put_hex(end, magnitude, count, conversion != u'x');
     else
         digits::put_decimal(end, magnitude);
     return true;

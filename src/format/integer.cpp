@@ -26,7 +26,7 @@ zq_wchar *integer_text(Word value, zq_wchar *buffer_end, const format_spec &fiel
     std::int64_t length = 0; // digits, with the octal prefix
     if (hex) {
         const int count = digits::hex_count(magnitude);
-        digits::put_hex(p, magnitude, conversion == u'x' ? digits::lower : digits::upper);
+        digits::put_hex(p, magnitude, count, conversion != u'x');
         p -= count;
         length = count;
     } else if (octal) {

@@ -34,8 +34,22 @@ inline constexpr auto pairs = [] {
     return t;
 }();
 
-inline constexpr char16_t lower[] = u"0123456789abcdef";
-inline constexpr char16_t upper[] = u"0123456789ABCDEF";
+// "00" to "ff" and "00" to "FF" as units: a byte's two digits a step.
+inline constexpr auto hex_pairs = [] {
+    constexpr char16_t lower[] = u"0123456789abcdef";
+    constexpr char16_t upper[] = u"0123456789ABCDEF";
+    struct {
+        zq_wchar lower[512];
+        zq_wchar upper[512];
+    } t{};
+    for (int i = 0; i < 256; i++) {
+        t.lower[2 * i] = lower[i >> 4];
+        t.lower[2 * i + 1] = lower[i & 15];
+        t.upper[2 * i] = upper[i >> 4];
+        t.upper[2 * i + 1] = upper[i & 15];
+    }
+    return t;
+}();
 
 // Powers of ten 10^0 to 10^19.
 inline constexpr auto powers_of_ten = [] {
@@ -65,7 +79,7 @@ int decimal_count(Word value) {
 // Hexadecimal digits of value, 1 for 0.
 template <class Word>
 int hex_count(Word value) {
-    return (static_cast<int>(std::bit_width(value | 1)) + 3) / 4;
+    return (static_cast<int>(std::bit_width(value | 1)) + 3) >> 2;
 }
 
 // The decimal digits of value, the last one just before end.
@@ -83,13 +97,18 @@ void put_decimal(zq_wchar *end, Word value) {
     }
 }
 
-// The hexadecimal digits of value, the last one just before end.
+// The count hexadecimal digits of value (count is hex_count(value)), the
+// last one just before end; upper case when upper is set.
 template <class Word>
-void put_hex(zq_wchar *end, Word value, const char16_t *set) {
-    do {
-        *--end = set[value & 15];
-        value >>= 4;
-    } while (value);
+void put_hex(zq_wchar *end, Word value, int count, bool upper) {
+    const zq_wchar *set = upper ? hex_pairs.upper : hex_pairs.lower;
+    for (; count >= 2; count -= 2) {
+        end -= 2;
+        std::memcpy(end, set + 2 * (value & 0xFF), 2 * sizeof(zq_wchar));
+        value >>= 8;
+    }
+    // What is left is one digit: the second unit of its pair.
+    if (count) end[-1] = set[2 * value + 1];
 }
 
 } // namespace digits
