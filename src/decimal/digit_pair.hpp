@@ -72,9 +72,9 @@ inline bool digit_pair_of(double number, digit_pair *result) {
 
     // The product of the 16 places of n and the 32 of the power: 48 places,
     // the first of which may be 0. Its columns of eight places each sum at
-    // most two products below 10^16; they are split at once, all of them,
-    // and their halves gathered in words of 16 places whose carries are
-    // small, so that no carry waits for the one before it.
+    // most two products below 10^16; they are gathered at once in words of
+    // 16 places whose carries are small, so that no carry waits for the one
+    // before it.
     constexpr std::uint64_t base = 100000000;
     constexpr std::uint64_t word = powers_of_ten.value[16];
     const decimal_detail::odd_product factors = decimal_detail::odd_product_of(biased, fraction);
@@ -85,9 +85,11 @@ inline bool digit_pair_of(double number, digit_pair *result) {
     const std::uint64_t c2 = x1 * y[1] + x0 * y[2];
     const std::uint64_t c3 = x1 * y[2] + x0 * y[3];
     const std::uint64_t c4 = x1 * y[3];
-    // Below 3 * 10^16 + 10^8 each; the product is w2 w1 w0 in base 10^16.
-    std::uint64_t w0 = (c1 % base + c0 / base) * base + c0 % base;
-    std::uint64_t w1 = (c3 % base + c2 / base) * base + c2 % base + c1 / base;
+    // The product is w2 w1 w0 in base 10^16, each word below 4 * 10^16
+    // until its carry is taken; only the columns that straddle two words
+    // are split.
+    std::uint64_t w0 = c0 + c1 % base * base;
+    std::uint64_t w1 = c2 + c3 % base * base + c1 / base;
     std::uint64_t w2 = c4 + c3 / base;
     const auto carry = [](std::uint64_t &w) {
         const std::uint64_t out =

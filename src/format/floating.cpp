@@ -129,8 +129,7 @@ struct line {
             put_four(out, chars);
             put_four(out + count - 4, chars >> (8 * (count - 4)));
         } else {
-            for (int i = 0; i < count; i++)
-                out[i] = static_cast<zq_wchar>(chars >> (8 * i) & 0xff);
+            for (int i = 0; i < count; i++) out[i] = static_cast<zq_wchar>(chars >> (8 * i) & 0xff);
         }
         out += count;
     }
@@ -217,7 +216,8 @@ struct kept_digits {
 
 kept_digits round_to(const digit_pair &digits, int keep) {
     const std::uint64_t value = rounded_digits(digits, keep);
-    if (value == powers_of_ten.value[keep]) return {powers_of_ten.value[keep - 1], digits.exponent + 1};
+    if (value == powers_of_ten.value[keep])
+        return {powers_of_ten.value[keep - 1], digits.exponent + 1};
     return {value, digits.exponent};
 }
 
@@ -230,8 +230,8 @@ zq_wchar *floating_detail::format_short(double value, zq_wchar *buffer_end,
     const bool exponential = conversion == u'e' || conversion == u'E';
     const bool fixed = conversion == u'f' || conversion == u'F';
     if (exponential ? precision >= rounded_digits_max
-                    : fixed ? precision > short_fixed_precision
-                            : precision < 1 || precision > rounded_digits_max)
+        : fixed     ? precision > short_fixed_precision
+                    : precision < 1 || precision > rounded_digits_max)
         return nullptr;
     digit_pair digits;
     if (!digit_pair_of(value, &digits)) return nullptr;
@@ -364,7 +364,6 @@ zq_wchar *floating_detail::format_by_engine(double value, zq_wchar *buffer_end,
     zq_mbstowcs(first, end - length, static_cast<size_t>(length));
     return first;
 }
-
 
 zq_wchar *format_floating(double value, zq_wchar *buffer_end, format_spec fields) {
     if (fields.precision > max_precision) return nullptr;

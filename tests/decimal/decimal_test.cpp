@@ -556,7 +556,8 @@ TEST(DigitPair, HoldsTheDigitsOfDecimalOf) {
         for (int i = 0; i < 8; i++) {
             const std::uint64_t fraction = i == 0 ? 0 : random() >> 12;
             if (biased || fraction)
-                numbers.push_back(std::bit_cast<double>(biased << 52 | fraction | (random() & 1) << 63));
+                numbers.push_back(
+                    std::bit_cast<double>(biased << 52 | fraction | (random() & 1) << 63));
         }
     for (int i = 0; i < 100000; i++) numbers.push_back(std::bit_cast<double>(random()));
     for (const double number : numbers) {

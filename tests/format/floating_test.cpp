@@ -324,7 +324,7 @@ std::vector<double> agreement_values() {
 }
 
 std::optional<std::string> converted(zq_wchar *(*convert)(double, zq_wchar *,
-                                                           const zq::format_spec &),
+                                                          const zq::format_spec &),
                                      double value, const zq::format_spec &fields) {
     zq_wchar buffer[zq::conversion_buffer_units];
     zq_wchar *const end = buffer + zq::conversion_buffer_units;
@@ -360,8 +360,10 @@ TEST(FloatingShortPath, GivesTheEnginesTextOrDeclines) {
                 fields.conversion = conversions[c];
                 // The parser gives 'g' a precision of 1 for 0.
                 fields.precision = c >= 4 && precision == 0 ? 1 : precision;
-                fields.alternate_form = static_cast<std::uint8_t>((v + static_cast<size_t>(precision)) % 2);
-                fields.sign_option = static_cast<zq::sign_mode>((v / 2 + static_cast<size_t>(precision)) % 3);
+                fields.alternate_form =
+                    static_cast<std::uint8_t>((v + static_cast<size_t>(precision)) % 2);
+                fields.sign_option =
+                    static_cast<zq::sign_mode>((v / 2 + static_cast<size_t>(precision)) % 3);
                 const auto engine = converted(zq::floating_detail::format_by_engine, value, fields);
                 const auto fast = converted(zq::floating_detail::format_short, value, fields);
                 compared++;
@@ -381,8 +383,8 @@ TEST(FloatingShortPath, GivesTheEnginesTextOrDeclines) {
         }
     }
     // The counts, for the record; the asserts above are the test.
-    std::printf("%ld directives over %zu doubles: %ld by the short path\n", compared,
-                values.size(), taken);
+    std::printf("%ld directives over %zu doubles: %ld by the short path\n", compared, values.size(),
+                taken);
     for (int c = 0; c < 6; c++) {
         std::printf("declined %%%c by precision:", static_cast<char>(conversions[c]));
         for (int precision = 0; precision <= 40; precision++)

@@ -26,9 +26,13 @@ fresh() { rm -rf "$1" && mkdir -p "$1"; }
 need() { command -v "$1" >/dev/null || fail "$1 is not installed (see the README's prerequisites)"; }
 
 # run <program> [args...]: from /, as a user would start it.
+# A program that fails says so: called inside $(...), it would otherwise end
+# the check without a word.
 run() {
+    local status=0
     # shellcheck disable=SC2086
-    (cd / && env -u LD_LIBRARY_PATH ${EMULATOR:-} "$@")
+    (cd / && env -u LD_LIBRARY_PATH ${EMULATOR:-} "$@") || status=$?
+    [ "$status" = 0 ] || fail "$* exited with status $status"
 }
 
 # configure_consumer <source> <binary dir> <prefix> [cmake args...]
