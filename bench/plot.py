@@ -66,6 +66,9 @@ FORMATTER = ("swprintf", "vswprintf", "float")
 PARSING = ("wcstol", "wtoi", "iswdigit", "iswalpha", "iswspace", "iswupper", "towlower",
            "towupper", "mbtowc")
 
+# Families of the C++ header (libwchar.hpp), not exports.
+CXX = ("to_utf8", "from_utf8")
+
 # An iteration of zq_wcstok's rows splits a whole line.
 YLABEL = {"wcstok": "ns to split the line"}
 
@@ -121,7 +124,16 @@ def split(name):
     family, middle, peer = parts[0], parts[1:-1], parts[-1]
     if middle and middle[-1].isdigit():
         return family, "/".join(middle[:-1]), int(middle[-1]), peer
+    # "<kind> <units>", as the UTF-8 rows name theirs.
+    sized = re.match(r"^(\S.*) (\d+)$", middle[-1]) if middle and family != "limit" else None
+    if sized:
+        return family, "/".join(middle[:-1] + [sized.group(1)]), int(sized.group(2)), peer
     return family, "/".join(middle), None, peer
+
+
+def function_name(family):
+    """The name a family's rows measure: an export, or the C++ header's."""
+    return ("zq::" if family in CXX else "zq_") + family
 
 
 def peer_order(peers):
@@ -169,7 +181,7 @@ def plot_lengths(times, limits, outdir):
                 ax.plot([p[0] for p in points], [p[1] for p in points], label=label, **style)
             ax.set_xscale("log")
             ax.set_yscale("log")
-            ax.set_title(f"zq_{family}" + (f" ({kind})" if kind else ""))
+            ax.set_title(function_name(family) + (f" ({kind})" if kind else ""))
             ax.set_xlabel("length (units)")
             ax.set_ylabel(YLABEL.get(family, "ns per call"))
             ax.grid(True, which="major", linewidth=0.5, alpha=0.5)
@@ -178,7 +190,8 @@ def plot_lengths(times, limits, outdir):
     return written
 
 
-def plot_bars(times, families, title, outdir, name):
+def plot_bars(times, families, title, outdir, name, std="std::to_chars / from_chars",
+              unit="ns per call"):
     """Grouped horizontal bars: one group per workload, one bar per peer."""
     rows = collections.OrderedDict()
     for case, t in times.items():
@@ -190,9 +203,14 @@ def plot_bars(times, families, title, outdir, name):
     keys = sorted(rows)
     peers = peer_order({p for r in rows.values() for p in r})
     height = 0.8 / len(peers)
+    top = max(t for r in rows.values() for t in r.values())
+    bottom = min(t for r in rows.values() for t in r.values())
+    # A log scale where the bars span more than a factor of 30.
+    log = top > 30 * bottom
     fig, ax = plt.subplots(figsize=(8.5, 0.55 + 0.2 * len(peers) * len(keys)))
     for j, peer in enumerate(peers):
         label, style = style_of(peer)
+        label = std if peer == "std" else label
         ys, widths = [], []
         for i, key in enumerate(keys):
             if peer in rows[key]:
@@ -201,20 +219,24 @@ def plot_bars(times, families, title, outdir, name):
         bars = ax.barh(ys, widths, height=height, label=label, color=style["color"],
                        edgecolor="white", linewidth=0.3)
         for bar, w in zip(bars, widths):
-            ax.text(w * 1.04, bar.get_y() + bar.get_height() / 2,
+            ax.text(w * 1.04 if log else w + top * 0.01, bar.get_y() + bar.get_height() / 2,
                     f"{w:.0f}" if w >= 10 else f"{w:.1f}", va="center", fontsize=6.5)
     labels = []
     for _, family, kind in keys:
-        labels.append(f"{family} {kind}" if family == "float" else f"zq_{family} {kind}")
+        # The floating rows are zq_swprintf's too.
+        labels.append(f"{function_name('swprintf' if family == 'float' else family)} {kind}")
     ax.set_yticks(range(len(keys)), labels)
     ax.invert_yaxis()
-    ax.set_xscale("log")
-    top = max(t for r in rows.values() for t in r.values())
-    ax.set_xlim(right=top * 2.2)
-    ax.set_xlabel("ns per call (log scale)")
-    ax.set_title(title)
+    if log:
+        ax.set_xscale("log")
+        ax.set_xlim(right=top * 2.2)
+        ax.set_xlabel(f"{unit} (log scale)")
+    else:
+        ax.set_xlim(0, top * 1.12)
+        ax.set_xlabel(unit)
+    ax.set_title(title, pad=20)
     ax.grid(True, axis="x", which="major", linewidth=0.4, alpha=0.5)
-    ax.legend(loc="lower right", frameon=True, framealpha=0.9)
+    ax.legend(loc="lower center", bbox_to_anchor=(0.5, 1.0), ncol=len(peers), frameon=False)
     return [save(fig, outdir, name)]
 
 
@@ -299,10 +321,10 @@ def main():
     os.makedirs(args.outdir, exist_ok=True)
     written = plot_lengths(times, limits, args.outdir)
     written += plot_bars(times, FORMATTER, "zq_swprintf, zq_vswprintf: ns per call",
-                         args.outdir, "formatter.svg")
+                         args.outdir, "formatter.svg", std="std::to_chars")
     written += plot_bars(times, PARSING,
                          "number parsing, classes and case maps, zq_mbtowc: ns per call",
-                         args.outdir, "parsing.svg")
+                         args.outdir, "parsing.svg", std="std::from_chars")
     others = sorted({split(name)[0] for name in times
                      if split(name)[2] is None and split(name)[0] not in FORMATTER + PARSING
                      and split(name)[0] != "limit"})

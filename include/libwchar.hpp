@@ -121,8 +121,6 @@ constexpr takes argument_taken(const grammar::format_spec &f) {
     }
 }
 
-template <class T> using bare = std::remove_cv_t<std::remove_reference_t<T>>;
-
 template <class T, class... U> inline constexpr bool is_one_of = (std::is_same_v<T, U> || ...);
 
 // An integer type that a C call promotes to int, and whose every value is
@@ -642,7 +640,8 @@ int format_to(zq_wchar *buffer, std::size_t count, format_string<Args...> format
 enum class format_errc : std::uint8_t {
     none,
     too_long, // more than INT_MAX units
-    refused,  // the library answered -1 with room enough
+    refused,  // a directive refused its value (the library printed the rest of
+              // the format as it stands), or a run-time format held an invalid one
 };
 
 // The text of zq::format, or why there is none; no exception is involved.
@@ -676,7 +675,7 @@ namespace detail {
 class counted_format {
   public:
     counted_format(const char16_t *format, std::size_t size) {
-        char16_t *to = size + 3 <= sizeof local_ / sizeof local_[0] ? local_ : (heap_.resize(size + 2), heap_.data());
+        char16_t *to = size + 3 <= sizeof local_ / sizeof local_[0] ? local_ : (heap_.resize(size + 3), heap_.data());
         std::memcpy(to, format, size * sizeof(char16_t));
         to[size] = u'%';
         to[size + 1] = u'n';
@@ -815,12 +814,17 @@ inline const char16_t *encode_utf8(const char16_t *p, const char16_t *limit, con
     while (p < limit) {
         const char32_t u = *p;
         if (u < 0x80) {
-            *o++ = static_cast<unsigned char>(u);
-            p++;
-            while (limit - p >= 8 && !((load64(p) | load64(p + 4)) & 0xFF80FF80FF80FF80u)) {
-                for (int k = 0; k < 8; k++) o[k] = static_cast<unsigned char>(p[k]);
-                o += 8;
-                p += 8;
+            // A long run of ASCII eight units at a time, a short one unit by
+            // unit (see decode_utf8).
+            if (limit - p >= 8 && !((load64(p) | load64(p + 4)) & 0xFF80FF80FF80FF80u)) {
+                do {
+                    for (int k = 0; k < 8; k++) o[k] = static_cast<unsigned char>(p[k]);
+                    o += 8;
+                    p += 8;
+                } while (limit - p >= 8 && !((load64(p) | load64(p + 4)) & 0xFF80FF80FF80FF80u));
+            } else {
+                *o++ = static_cast<unsigned char>(u);
+                p++;
             }
             continue;
         }
@@ -954,12 +958,18 @@ inline const unsigned char *decode_utf8(const unsigned char *p, const unsigned c
     while (p < limit) {
         const unsigned b = *p;
         if (b < 0x80) {
-            *o++ = static_cast<char16_t>(b);
-            p++;
-            while (limit - p >= 8 && !(load64(p) & 0x8080808080808080u)) {
-                for (int k = 0; k < 8; k++) o[k] = p[k];
-                o += 8;
-                p += 8;
+            // A long run of ASCII sixteen bytes at a time; a short one byte
+            // by byte, so that text with a few letters beyond ASCII between
+            // its words costs one branch a byte.
+            if (limit - p >= 16 && !((load64(p) | load64(p + 8)) & 0x8080808080808080u)) {
+                do {
+                    for (int k = 0; k < 16; k++) o[k] = p[k];
+                    o += 16;
+                    p += 16;
+                } while (limit - p >= 16 && !((load64(p) | load64(p + 8)) & 0x8080808080808080u));
+            } else {
+                *o++ = static_cast<char16_t>(b);
+                p++;
             }
             continue;
         }

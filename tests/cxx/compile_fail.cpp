@@ -71,6 +71,12 @@ void mistakes(const char16_t *wide, std::u16string_view view, long *long_count) 
     (void)zq::formatted_size(u"%-*d", 5);
 #elif LIBWCHAR_CASE == 31
     CHECK(u"%.*c", 3, 'x');
+#elif LIBWCHAR_CASE == 32
+    CHECK(u"%hc", 'x');
+#elif LIBWCHAR_CASE == 33
+    CHECK(u"[%-%]", 1);
+#elif LIBWCHAR_CASE == 34
+    CHECK(u"%d%ll", 1);
 #elif LIBWCHAR_CASE == 30
     const char16_t *runtime_text = u"%d";
     CHECK(runtime_text, 1);

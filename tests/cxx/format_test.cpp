@@ -77,6 +77,44 @@ TEST(LIBWCHAR_SUITE, IntegersOfEverySize) {
     EXPECT_SAME(u"65|65|1", u"%d|%u|%x", u'A', u'A', true);
 }
 
+// Every integer conversion with every size, each with a value of the type
+// the size names, held against the library's own output.
+#define EXPECT_AS_LIBRARY(fmt, ...)                                                                \
+    do {                                                                                           \
+        const outcome direct = library(fmt, __VA_ARGS__);                                          \
+        ASSERT_GT(direct.result, 0) << #fmt;                                                       \
+        zq_wchar buffer[600];                                                                      \
+        EXPECT_EQ(zq::format_to(buffer, 600, fmt, __VA_ARGS__), direct.result) << #fmt;            \
+        EXPECT_EQ(std::u16string(buffer, static_cast<size_t>(direct.result)), direct.text) << #fmt; \
+        EXPECT_EQ(*zq::format(fmt, __VA_ARGS__), direct.text) << #fmt;                             \
+    } while (0)
+#define SIGNED_SIZES(c)                                                                            \
+    EXPECT_AS_LIBRARY(u"%" c "|%hh" c "|%h" c "|%l" c "|%ll" c "|%L" c, -1234567, 300, -70000,    \
+                      -2147483647L, LLONG_MIN, 1234567890123LL)
+#define UNSIGNED_SIZES(c)                                                                          \
+    EXPECT_AS_LIBRARY(u"%#" c "|%hh" c "|%h" c "|%l" c "|%ll" c "|%L" c, 4000000000u, 300u, 70000u, \
+                      4294967295ul, ULLONG_MAX, 1234567890123ull)
+
+TEST(LIBWCHAR_SUITE, EveryIntegerConversionAndSize) {
+    SIGNED_SIZES("d");
+    SIGNED_SIZES("i");
+    UNSIGNED_SIZES("o");
+    UNSIGNED_SIZES("u");
+    UNSIGNED_SIZES("x");
+    UNSIGNED_SIZES("X");
+}
+
+TEST(LIBWCHAR_SUITE, EveryFloatingConversionAndSize) {
+    EXPECT_AS_LIBRARY(u"%e|%le|%Le|%E|%lE|%LE", 1e-300, -2.5, 3.25L, 1e300, 0.0, -0.5L);
+    EXPECT_AS_LIBRARY(u"%f|%hhf|%lf|%Lf|%F|%hhF|%lF|%LF", 0.1, 1.5, -2.5, 3.25L, 1e20, 2.0f, 0.0, 1e-5L);
+    EXPECT_AS_LIBRARY(u"%g|%lg|%Lg|%G|%lG|%LG", 1e-5, 123456.0, 0.0001L, 1e-100, 1e6, 2.5L);
+}
+
+TEST(LIBWCHAR_SUITE, PointersOfEverySize) {
+    int x = 0;
+    EXPECT_AS_LIBRARY(u"%p|%hhp|%hp|%lp|%llp|%Lp|%012p|%-12p|", &x, &x, &x, &x, &x, &x, &x, &x);
+}
+
 TEST(LIBWCHAR_SUITE, StarsTakeInts) {
     EXPECT_SAME(u"   42|42   |  3.1", u"%*d|%-*d|%*.*f", 5, 42, 5, 42, 5, 1, 3.14159);
     EXPECT_SAME(u"42     |", u"%*d|", -7, 42);
@@ -150,6 +188,17 @@ TEST(LIBWCHAR_SUITE, LongOutputTakesTheSecondCall) {
     EXPECT_EQ(text->substr(0, 3), u"<qq");
     EXPECT_EQ(text->back(), u'>');
     EXPECT_EQ(zq::formatted_size(u"<%ls|%509d>", long_text, 1), 5512);
+    // A format too long to be copied into the frame with its "%n".
+#define LIBWCHAR_TEN u"0123456789"
+#define LIBWCHAR_HUNDRED LIBWCHAR_TEN LIBWCHAR_TEN LIBWCHAR_TEN LIBWCHAR_TEN LIBWCHAR_TEN \
+    LIBWCHAR_TEN LIBWCHAR_TEN LIBWCHAR_TEN LIBWCHAR_TEN LIBWCHAR_TEN
+    const auto long_format = zq::format(LIBWCHAR_HUNDRED LIBWCHAR_HUNDRED LIBWCHAR_HUNDRED u"|%d", 42);
+    ASSERT_TRUE(long_format);
+    EXPECT_EQ(long_format->size(), 303u);
+    EXPECT_EQ(long_format->substr(296), u"6789|42");
+    EXPECT_EQ(zq::formatted_size(LIBWCHAR_HUNDRED LIBWCHAR_HUNDRED LIBWCHAR_HUNDRED u"|%d", 42), 303);
+#undef LIBWCHAR_HUNDRED
+#undef LIBWCHAR_TEN
     // Exactly at the first call's room and one past it.
     for (size_t n : {508u, 509u, 510u, 511u}) {
         const std::u16string s(n, u'a');

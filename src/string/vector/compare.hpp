@@ -174,11 +174,13 @@ template <class V, bool strings, bool folded>
         return (address(p) & (page - 1)) <= page - first_look;
     };
     if (!in_page(pa) || !in_page(pb)) return compare_near_a_page_end<V, strings, folded>(pa, pb, n);
+    constexpr size_t per_block = V::bytes / 2;
     for (size_t i = 0; i < first_look; i += V::bytes) {
-        const uint64_t m = V::mask(stop<V, strings, folded>(V::loadu(pa + i), V::loadu(pb + i)));
-        if (uint64_t k = m & first_units<V>(n - i / 2))
-            return difference<V, folded>(pa + i, pb + i, k);
-        if (n <= (i + V::bytes) / 2) return 0;
+        uint64_t m = V::mask(stop<V, strings, folded>(V::loadu(pa + i), V::loadu(pb + i)));
+        const size_t left = n - i / 2; // the units of the count from this block on
+        if (left < per_block) m &= (uint64_t{1} << unit_bits<V> * left) - 1;
+        if (m) return difference<V, folded>(pa + i, pb + i, m);
+        if (left <= per_block) return 0;
     }
     const size_t step = static_cast<size_t>(line_of<V>(pa + first_look) - pa);
     return compare_lines<V, strings, folded>(pa + step, pb + step, n - step / 2);
