@@ -144,18 +144,21 @@ struct line {
             for (int i = 0; i < 4; i++) to[i] = static_cast<zq_wchar>(units >> (16 * i));
         }
     }
-    // Exactly count digits of value (below 10^count), zeros in front.
+    // Exactly count digits of value (below 10^count), zeros in front. Up to
+    // eight, as most directives have, they are one limb.
     void put_number(std::uint64_t value, int count) {
+        if (count <= 8)
+            put_limb(static_cast<std::uint32_t>(value * powers_of_ten.value[8 - count]), count);
+        else
+            put_long_number(value, count);
+    }
+    [[gnu::noinline]] void put_long_number(std::uint64_t value, int count) {
         constexpr std::uint64_t limb = 100000000;
         if (count > 24) {
             put_zeros(count - 24);
             count = 24;
         }
         const auto low = static_cast<std::uint32_t>(value % limb);
-        if (count <= 8) {
-            put_limb(static_cast<std::uint32_t>(low * powers_of_ten.value[8 - count]), count);
-            return;
-        }
         const auto middle = static_cast<std::uint32_t>(value / limb % limb);
         if (count <= 16) {
             put_limb(static_cast<std::uint32_t>(middle * powers_of_ten.value[16 - count]),
