@@ -39,8 +39,5 @@ zq_wchar *zq_wmemmove(zq_wchar *dst, const zq_wchar *src, size_t n) {
 }
 
 zq_wchar *zq_wmemcpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
-    if (n > zq::short_units)
-        return static_cast<zq_wchar *>(std::memcpy(dst, src, n * sizeof(zq_wchar)));
-    zq::copy_short(dst, src, n);
-    return dst;
+    return zq::copied(dst, src, n);
 }
