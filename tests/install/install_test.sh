@@ -95,7 +95,7 @@ source_files() {
 copy_sources() {
     local source=$1 to=$2 list=$2.files
     mkdir -p "$to"
-    source_files "$source" >"$list"
+    source_files "$source" >"$list" || fail "listing the files of $source failed"
     [ -s "$list" ] || fail "no source files found in $source"
     tar -C "$source" --no-recursion --verbatim-files-from -T "$list" -cf - |
         tar -C "$to" -xf - || fail "copying the sources of $source into $to failed"
