@@ -6,78 +6,9 @@
 
 namespace zq_printf {
 
-using zq::justify_mode;
-using zq::sign_mode;
 using zq::size_class;
 
 namespace {
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// Digits as the parser accumulates them: a value past INT_MAX stays there.
-std::int32_t read_number(std::string_view f, size_t &i) {
-    std::int32_t value = 0;
-    for (; i < f.size() && is_digit(f[i]); i++) {
-        const std::int32_t digit = f[i] - '0';
-        value = value > (INT_MAX - digit) / 10 ? INT_MAX : value * 10 + digit;
-    }
-    return value;
-}
-
-bool is_integer(char c) {
-    return c == 'd' || c == 'i' || c == 'o' || c == 'u' || c == 'x' || c == 'X';
-}
-
-// The sizes each conversion takes, and the defaults it fills in.
-verdict complete(zq::format_spec &f, char c) {
-    const size_class size = f.argument_size;
-    const bool none = size == size_class::size_none;
-    const bool l = size == size_class::size_long;
-    const bool big_l = size == size_class::size_long_double;
-    f.conversion = static_cast<zq_wchar>(static_cast<unsigned char>(c));
-    if (is_integer(c) || c == 'n') {
-        if (big_l) f.argument_size = size_class::size_long_long;
-        if (c == 'n') return verdict::valid;
-        if (!f.precision_given)
-            f.precision = 1;
-        else if (f.justification == justify_mode::justify_zero_fill)
-            f.justification = justify_mode::justify_right;
-        return verdict::valid;
-    }
-    switch (c) {
-    case 'p':
-        f.conversion = u'x';
-        f.argument_size = size_class::size_pointer;
-        f.alternate_form = 1;
-        f.precision = 8;
-        return verdict::valid;
-    case 'e':
-    case 'E':
-    case 'g':
-    case 'G':
-        if (!none && !l && !big_l) return verdict::size_not_accepted;
-        if ((c == 'g' || c == 'G') && f.precision == 0) f.precision = 1;
-        if (!f.precision_given) f.precision = 6;
-        return verdict::valid;
-    case 'f':
-    case 'F':
-        if (!none && !l && !big_l && size != size_class::size_char)
-            return verdict::size_not_accepted;
-        if (!f.precision_given) f.precision = 6;
-        return verdict::valid;
-    case 'c':
-    case 's':
-        if (l) {
-            f.argument_size = size_class::size_wide;
-            return verdict::valid;
-        }
-        if (!none) return verdict::size_not_accepted;
-        return c == 'c' && f.precision_given ? verdict::precision_with_c : verdict::valid;
-    default: return verdict::unknown_conversion;
-    }
-}
 
 const char *size_name(size_class s) {
     switch (s) {
@@ -93,100 +24,68 @@ const char *size_name(size_class s) {
 } // namespace
 
 directive read_directive(std::string_view f, size_t start, const std::function<int()> &star) {
+    // The parser reads 16-bit units up to a 0.  Every unit it takes before the
+    // conversion is ASCII, so FORMAT's bytes widened one for one stop it where
+    // the characters they spell would, and a unit's index is its byte's.  A
+    // '%' after the opening one is the last unit any directive reads.
+    const size_t percent = f.find('%', start + 1);
+    const size_t last = percent == std::string_view::npos ? f.size() : percent + 1;
+    std::u16string units;
+    for (size_t k = start + 1; k < last; k++) units += static_cast<unsigned char>(f[k]);
+    const zq_wchar *const first = units.c_str();
+
     directive d;
     d.start = start;
-    zq::format_spec &s = d.fields;
-    s = {justify_mode::justify_right,
-         sign_mode::sign_minus_only,
-         0,
-         0,
-         size_class::size_none,
-         0,
-         0,
-         0};
-    size_t i = start + 1;
-    auto at = [&](size_t k) { return k < f.size() ? f[k] : '\0'; };
-    auto stop = [&](verdict v) {
-        d.judged = v;
-        d.end = i;
-        return d;
-    };
-    if (at(i) == '%') {
-        d.conversion = '%';
-        s.conversion = u'%';
-        d.end = i + 1;
-        return d;
+    // The first '*' is the width's exactly when a value above the limit ends
+    // the directive there.
+    {
+        zq::format_spec probe;
+        int asked = 0;
+        const auto r = zq::grammar::parse_directive(
+            first,
+            [&] {
+                asked++;
+                return zq::directive_limit + 1;
+            },
+            probe);
+        d.width_star = asked > 0 && r.judged == verdict::width_above_limit;
     }
 
-    for (;; i++) {
-        const char c = at(i);
-        if (c == '-') {
-            s.justification = justify_mode::justify_left;
-        } else if (c == '0') {
-            if (s.justification != justify_mode::justify_left)
-                s.justification = justify_mode::justify_zero_fill;
-        } else if (c == '+') {
-            s.sign_option = sign_mode::sign_plus;
-        } else if (c == ' ') {
-            if (s.sign_option != sign_mode::sign_plus) s.sign_option = sign_mode::sign_space;
-        } else if (c == '#') {
-            s.alternate_form = 1;
-        } else {
-            break;
-        }
-    }
+    int asked = 0;
+    int width_value = 0;
+    const zq::grammar::parse_result r = zq::grammar::parse_directive(
+        first,
+        [&] {
+            const int value = star();
+            if (asked++ == 0) width_value = value;
+            return value;
+        },
+        d.fields);
+    d.judged = r.judged;
+    d.precision_star = asked > (d.width_star ? 1 : 0);
+    const size_t stopped = start + 1 + static_cast<size_t>(r.end - first);
 
-    if (at(i) == '*') {
-        i++;
-        d.width_star = true;
-        const int width = star();
+    if (r.judged == verdict::width_above_limit) {
         // INT_MIN has no magnitude: above the limit like any large width.
-        d.width = width == INT_MIN ? INT_MAX : width < 0 ? -width : width;
-        if (d.width > zq::directive_limit) return stop(verdict::width_above_limit);
-        if (width < 0) s.justification = justify_mode::justify_left;
-    } else {
-        d.width = read_number(f, i);
-        if (d.width > zq::directive_limit) return stop(verdict::width_above_limit);
+        d.width = !d.width_star               ? d.fields.field_width
+                  : width_value == INT_MIN ? INT_MAX
+                  : width_value < 0        ? -width_value
+                                           : width_value;
+        d.end = stopped;
+        return d;
     }
-    s.field_width = d.width;
-
-    if (at(i) == '.') {
-        i++;
-        if (at(i) == '*') {
-            i++;
-            d.precision_star = true;
-            const int precision = star();
-            if (precision >= 0) {
-                s.precision = precision;
-                s.precision_given = 1;
-            }
-        } else {
-            s.precision = read_number(f, i);
-            s.precision_given = 1;
-        }
-    }
-
-    if (at(i) == 'h') {
-        s.argument_size = at(++i) == 'h' ? (i++, size_class::size_char) : size_class::size_short;
-    } else if (at(i) == 'l') {
-        s.argument_size =
-            at(++i) == 'l' ? (i++, size_class::size_long_long) : size_class::size_long;
-    } else if (at(i) == 'L') {
-        i++;
-        s.argument_size = size_class::size_long_double;
-    }
-    d.size = s.argument_size;
-
-    d.conversion = at(i);
-    d.conversion_at = i;
+    d.width = d.fields.field_width;
+    d.conversion_at = r.judged == verdict::valid ? stopped - 1 : stopped;
+    size_t i = d.conversion_at;
     if (i < f.size()) {
-        i++;
+        d.conversion = f[i++];
         // The whole of a character beyond ASCII, for the message.
         while (i < f.size() && (static_cast<unsigned char>(f[i]) & 0xC0) == 0x80 &&
                static_cast<unsigned char>(d.conversion) >= 0xC0)
             i++;
     }
-    return stop(complete(s, d.conversion));
+    d.end = i;
+    return d;
 }
 
 std::string name(const directive &d, std::string_view format) {
@@ -213,7 +112,7 @@ std::string explain(const directive &d, std::string_view format) {
         return "the field width " + std::to_string(d.width) + " is above the limit of " +
                std::to_string(zq::directive_limit);
     case verdict::size_not_accepted:
-        return std::string("the size ") + size_name(d.size) + " does not go with %" + conversion;
+        return std::string("the size ") + size_name(d.fields.argument_size) + " does not go with %" + conversion;
     case verdict::precision_with_c: return "%c takes no precision (%lc does)";
     case verdict::unknown_conversion: break;
     }

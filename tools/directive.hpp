@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// One directive of FORMAT, read as the library's parser reads it, so that the
-// tool knows before the call which argument the directive takes, and why the
+// One directive of FORMAT, read by the library's own parser, so that the tool
+// knows before the call which argument the directive takes, and why the
 // library would refuse it.
 #pragma once
 
@@ -9,29 +9,25 @@
 #include <string>
 #include <string_view>
 
+#include <libwchar/directive.hpp>
+
 #include "format/format_spec.hpp"
 
 namespace zq_printf {
 
-enum class verdict {
-    valid,
-    width_above_limit,  // a field width above zq::directive_limit
-    unknown_conversion, // a character that is no conversion, or the format's end
-    size_not_accepted,  // a size that does not go with the conversion
-    precision_with_c,   // %c without l takes no precision
-};
+using verdict = zq::grammar::verdict;
 
 struct directive {
     size_t start = 0;         // the '%' in FORMAT
     size_t end = 0;           // just after the conversion character, or where parsing stopped
     size_t conversion_at = 0; // where the conversion character is, or FORMAT's end
-    char conversion = 0;      // 0 when FORMAT ended first
+    char conversion = 0;      // its first byte; 0 when FORMAT ended first or the width was refused
     verdict judged = verdict::valid;
-    bool width_star = false;
-    bool precision_star = false;
-    std::int32_t width = 0; // as read, before the limit; a '*' value's magnitude
-    zq::size_class size = zq::size_class::size_none; // the size as written
-    zq::format_spec fields{};                        // complete when valid
+    bool width_star = false;     // the first '*' value is the width's
+    bool precision_star = false; // a '*' value was taken for the precision
+    std::int32_t width = 0;      // as read, before the limit; a '*' value's magnitude
+    zq::format_spec fields{};    // as the parser left them: complete when valid; the size as
+                                 // written when the size was refused
 
     // FORMAT from the '%' through the conversion character.
     std::string_view text(std::string_view format) const {
@@ -40,7 +36,7 @@ struct directive {
 };
 
 // Reads the directive whose '%' is at format[start].  star() gives the value
-// of each '*' in the parser's order: the width's, then (unless the width
+// of each '*' as the parser asks for it: the width's, then (unless the width
 // already made the directive invalid) the precision's.
 directive read_directive(std::string_view format, size_t start, const std::function<int()> &star);
 

@@ -130,10 +130,13 @@ size_t printer::convert(size_t start) {
         as_s[d.conversion_at] = 's';
         size_t replayed = 0;
         const directive s = read_directive(as_s, start, [&] { return stars[replayed++]; });
-        d.judged = s.judged == verdict::valid && s.size != size_class::size_none
-                       ? verdict::size_not_accepted
-                       : s.judged;
-        d.fields = s.fields;
+        // The parser left the size of %b as written, which the message names.
+        if (d.fields.argument_size != size_class::size_none) {
+            d.judged = verdict::size_not_accepted;
+        } else {
+            d.judged = s.judged;
+            d.fields = s.fields;
+        }
     }
     if (d.judged != verdict::valid) {
         reject(d, stars);
@@ -159,7 +162,7 @@ size_t printer::convert(size_t start) {
     case 'g':
     case 'G': {
         const double v = floating_argument();
-        if (d.size == size_class::size_long_double)
+        if (d.fields.argument_size == size_class::size_long_double)
             format(text, stars, static_cast<long double>(v));
         else
             format(text, stars, v);

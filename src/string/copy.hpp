@@ -56,6 +56,14 @@ inline void copy(zq_wchar *dst, const zq_wchar *src, size_t n) {
         std::memcpy(dst, src, n * sizeof(zq_wchar));
 }
 
+// copy(), then d: the platform's copy returns d, so that a caller can end in
+// it and a short copy needs no stack frame.
+inline zq_wchar *copied(zq_wchar *dst, const zq_wchar *src, size_t n) {
+    if (n > short_units) return static_cast<zq_wchar *>(std::memcpy(dst, src, n * sizeof(zq_wchar)));
+    copy_short(dst, src, n);
+    return dst;
+}
+
 // The copies and concatenations over a length scan and a bounded one,
 // whose versions they take: the units before the terminator or the count
 // copied as a block, then the terminator or the padding, the stores of the
@@ -63,8 +71,7 @@ inline void copy(zq_wchar *dst, const zq_wchar *src, size_t n) {
 template <size_t (*length)(const zq_wchar *), size_t (*bounded)(const zq_wchar *, size_t)>
 struct strings_over {
     static zq_wchar *wcscpy(zq_wchar *dst, const zq_wchar *src) {
-        copy(dst, src, length(src) + 1);
-        return dst;
+        return copied(dst, src, length(src) + 1);
     }
     static zq_wchar *wcsncpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
         const size_t m = bounded(src, n);

@@ -252,8 +252,12 @@ libdir)
     build=$work/build
     common=(-G Ninja -DLIBWCHAR_TESTS=OFF -DLIBWCHAR_TOOLS=OFF -DLIBWCHAR_EXAMPLES=OFF)
     multiarch=""
+    # A Debian machine is multiarch whether or not dpkg-dev is installed: its
+    # compiler names the triplet as well.
     if [ -e /etc/debian_version ] && command -v dpkg-architecture >/dev/null; then
         multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+    elif [ -e /etc/debian_version ]; then
+        multiarch=$(cc -print-multiarch 2>/dev/null || true)
     fi
     # check <name> <expected libdir, absolute> <expected includedir, absolute>
     #       <expected pkg-config output> <expected with --define-prefix> <cmake args>...

@@ -1,113 +1,119 @@
 // SPDX-License-Identifier: MIT
-// zq-printf reads each directive itself, to know the argument it takes before
-// the call; here its reading is held against the library's own parser for
-// every flag, width, precision, size and conversion character.
+// zq-printf reads each directive with the library's parser, over FORMAT's
+// bytes, with its '*' values coming from the command line: here, the values
+// it asks for and how it labels them, the places in FORMAT it reports, and
+// the messages for each refusal.
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdarg>
 #include <string>
 #include <vector>
 
 #include "directive.hpp"
-#include "format/directive.hpp"
 
 namespace {
 
-// The library's parser over a directive, with '*' values given directly.
-// Returns the units it took, or -1 when it judged the directive invalid.
-// The '*' values (distinct) are followed by 1001, 1002, ... (a '*' in the
-// place of the conversion takes one more); the value after the last one taken
-// tells how many it took.
-long library_parse(const std::u16string &units, zq::format_spec &fields,
-                   const std::vector<int> &stars, size_t *taken, ...) {
-    zq::argument_list args;
-    va_start(args.list, taken);
-    const zq_wchar *end = zq::parse_directive(units.c_str() + 1, args, fields);
-    const int next = va_arg(args.list, int);
-    va_end(args.list);
-    *taken = 0;
-    while (*taken < stars.size() && stars[*taken] != next) ++*taken;
-    return end ? end - units.c_str() : -1;
-}
+using zq::justify_mode;
+using zq::size_class;
+using zq_printf::verdict;
 
-bool same_fields(const zq::format_spec &a, const zq::format_spec &b) {
-    return a.justification == b.justification && a.sign_option == b.sign_option &&
-           a.precision_given == b.precision_given && a.alternate_form == b.alternate_form &&
-           a.argument_size == b.argument_size && a.conversion == b.conversion &&
-           a.field_width == b.field_width && a.precision == b.precision;
-}
-
-struct star_form {
-    std::string text;
-    std::vector<int> values; // tried one at a time when text is "*" or ".*"
-};
-
-TEST(ZqPrintfDirective, ReadsEveryDirectiveAsTheLibraryParserDoes) {
-    std::vector<std::string> flags = {""};
-    const std::string flag_characters = "-0+ #";
-    for (char a : flag_characters) {
-        flags.push_back(std::string(1, a));
-        for (char b : flag_characters) flags.push_back(std::string{a, b});
+TEST(ZqPrintfDirective, AsksForEachStarValueInOrderAndLabelsIt) {
+    struct Case {
+        std::string format;
+        std::vector<int> given; // the '*' arguments on the command line
+        size_t asked;           // how many the parser took
+        bool width_star, precision_star;
+        verdict judged;
+        std::int32_t width; // as a message names it
+        bool left;          // a negative '*' width justifies left
+        int precision;      // -1: none given
+    } cases[] = {
+        {"%*d", {7}, 1, true, false, verdict::valid, 7, false, -1},
+        {"%*d", {-7}, 1, true, false, verdict::valid, 7, true, -1},
+        {"%-*d", {7}, 1, true, false, verdict::valid, 7, true, -1},
+        {"%.*d", {3}, 1, false, true, verdict::valid, 0, false, 3},
+        {"%5.*s", {0}, 1, false, true, verdict::valid, 5, false, 0},
+        {"%.*d", {-1}, 1, false, true, verdict::valid, 0, false, -1},
+        {"%*.*d", {5, 2}, 2, true, true, verdict::valid, 5, false, 2},
+        {"%*.*d", {-5, 2}, 2, true, true, verdict::valid, 5, true, 2},
+        {"%*d", {509}, 1, true, false, verdict::valid, 509, false, -1},
+        // A width above the limit ends the directive before its precision.
+        {"%*.*d", {510, 2}, 1, true, false, verdict::width_above_limit, 510, false, -1},
+        {"%*.*d", {-510, 2}, 1, true, false, verdict::width_above_limit, 510, false, -1},
+        {"%*d", {INT_MIN}, 1, true, false, verdict::width_above_limit, INT_MAX, false, -1},
+        {"%600.*d", {2}, 0, false, false, verdict::width_above_limit, 600, false, -1},
+        {"%99999999999d", {}, 0, false, false, verdict::width_above_limit, INT_MAX, false, -1},
+        // A refused directive has still taken its values.
+        {"%*y", {4}, 1, true, false, verdict::unknown_conversion, 4, false, -1},
+        {"%*.*hs", {4, 1}, 2, true, true, verdict::size_not_accepted, 4, false, 1},
+        {"%*5d", {3}, 1, true, false, verdict::unknown_conversion, 3, false, -1},
+        {"%.*", {3}, 1, false, true, verdict::unknown_conversion, 0, false, 3},
+        {"%%", {}, 0, false, false, verdict::valid, 0, false, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        size_t asked = 0;
+        const zq_printf::directive d = zq_printf::read_directive(c.format, 0, [&] {
+            // Asking past the command line's values is a fault of its own.
+            EXPECT_LT(asked, c.given.size());
+            return asked < c.given.size() ? c.given[asked++] : 0;
+        });
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(d.width_star, c.width_star);
+        EXPECT_EQ(d.precision_star, c.precision_star);
+        EXPECT_EQ(d.judged, c.judged);
+        EXPECT_EQ(d.width, c.width);
+        if (c.judged == verdict::width_above_limit) continue;
+        EXPECT_EQ(d.fields.justification == justify_mode::justify_left, c.left);
+        EXPECT_EQ(d.fields.precision_given != 0, c.precision >= 0);
+        if (c.precision >= 0) {
+            EXPECT_EQ(d.fields.precision, c.precision);
+        }
     }
-    flags.push_back("-0+ #");
-    flags.push_back("# +0-");
-    const std::vector<star_form> widths = {
-        {"", {0}},    {"5", {0}},           {"509", {0}},
-        {"510", {0}}, {"99999999999", {0}}, {"*", {7, -7, 509, 510, -510, INT_MIN}},
-        {"*5", {3}},
-    };
-    const std::vector<star_form> precisions = {
-        {"", {0}}, {".", {0}}, {".0", {0}}, {".3", {0}}, {".600", {0}}, {".*", {-1, 0, 5}},
-    };
-    const std::vector<std::string> sizes = {"",    "h", "hh", "hhh", "l", "ll",
-                                            "lll", "L", "j",  "z",   "t", "q"};
-    std::string conversions(1, '\0'); // the format's end
-    for (char c = ' '; c <= '~'; c++) conversions += c;
+}
 
-    long compared = 0, valid = 0;
-    int mismatches = 0;
-    for (const std::string &f : flags)
-        for (const star_form &w : widths)
-            for (int wv : w.values)
-                for (const star_form &p : precisions)
-                    for (int pv : p.values)
-                        for (const std::string &s : sizes)
-                            for (char c : conversions) {
-                                std::string text = "%" + f + w.text + p.text + s;
-                                if (c != 0) text += c;
-                                std::u16string units(text.begin(), text.end());
-                                // The star values in order, as each side takes them.
-                                std::vector<int> stars;
-                                if (w.text[0] == '*') stars.push_back(wv);
-                                if (p.text == ".*") stars.push_back(pv);
-                                for (int sentinel : {1001, 1002, 1003, 1004, 1005})
-                                    stars.push_back(sentinel);
-                                zq::format_spec library{};
-                                size_t taken = 0;
-                                const long end =
-                                    library_parse(units, library, stars, &taken, stars[0], stars[1],
-                                                  stars[2], stars[3], stars[4]);
-                                size_t asked = 0;
-                                const zq_printf::directive tool = zq_printf::read_directive(
-                                    text, 0, [&] { return stars[asked++]; });
-                                const bool tool_valid = tool.judged == zq_printf::verdict::valid;
-                                bool same = tool_valid == (end >= 0) && asked == taken;
-                                if (same && tool_valid)
-                                    same = static_cast<long>(tool.end) == end &&
-                                           same_fields(tool.fields, library);
-                                compared++;
-                                valid += end >= 0;
-                                if (!same && ++mismatches <= 10)
-                                    ADD_FAILURE()
-                                        << "\"" << text << "\" with stars " << wv << ", " << pv
-                                        << ": library " << end << " taking " << taken << ", tool "
-                                        << tool.end << " taking " << asked;
-                            }
-    EXPECT_EQ(mismatches, 0) << "of " << compared;
-    // Both verdicts occur in quantity, so the comparison says something.
-    EXPECT_GT(valid, compared / 50);
-    EXPECT_LT(valid, compared / 2);
+TEST(ZqPrintfDirective, ReportsWhereInFormatTheDirectiveLies) {
+    struct Case {
+        std::string format;
+        size_t start;
+        verdict judged;
+        size_t end, conversion_at;
+        char conversion;
+        size_class size; // as the tool passes the value, or as written when refused
+    } cases[] = {
+        {"ab%-5.2lfcd", 2, verdict::valid, 9, 8, 'f', size_class::size_long},
+        {"x%5d%d", 1, verdict::valid, 4, 3, 'd', size_class::size_none},
+        {"%d%5d", 2, verdict::valid, 5, 4, 'd', size_class::size_none},
+        {"%%x", 0, verdict::valid, 2, 1, '%', size_class::size_none},
+        {"%Lf", 0, verdict::valid, 3, 2, 'f', size_class::size_long_double},
+        {"%Ld", 0, verdict::valid, 3, 2, 'd', size_class::size_long_long},
+        {"%hhf", 0, verdict::valid, 4, 3, 'f', size_class::size_char},
+        {"%lc", 0, verdict::valid, 3, 2, 'c', size_class::size_wide},
+        {"%ls", 0, verdict::valid, 3, 2, 's', size_class::size_wide},
+        {"%lp", 0, verdict::valid, 3, 2, 'p', size_class::size_pointer},
+        // A '%' after the opening one is read as the conversion.
+        {"x%l%d", 1, verdict::unknown_conversion, 4, 3, '%', size_class::size_long},
+        {"%5%", 0, verdict::unknown_conversion, 3, 2, '%', size_class::size_none},
+        {"%hs", 0, verdict::size_not_accepted, 3, 2, 's', size_class::size_short},
+        {"%llc", 0, verdict::size_not_accepted, 4, 3, 'c', size_class::size_long_long},
+        {"%lb", 0, verdict::unknown_conversion, 3, 2, 'b', size_class::size_long},
+        {"%5\\x64", 0, verdict::unknown_conversion, 3, 2, '\\', size_class::size_none},
+        // A character beyond ASCII is taken whole.
+        {"%\xC3\xA9|", 0, verdict::unknown_conversion, 3, 1, '\xC3', size_class::size_none},
+        {"a%-", 1, verdict::unknown_conversion, 3, 3, 0, size_class::size_none},
+        // The parser stops after a width above the limit.
+        {"%600d|", 0, verdict::width_above_limit, 4, 0, 0, size_class::size_none},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        const zq_printf::directive d = zq_printf::read_directive(c.format, c.start, [] { return 0; });
+        EXPECT_EQ(d.start, c.start);
+        EXPECT_EQ(d.judged, c.judged);
+        EXPECT_EQ(d.end, c.end);
+        EXPECT_EQ(d.conversion_at, c.conversion_at);
+        EXPECT_EQ(d.conversion, c.conversion);
+        EXPECT_EQ(d.fields.argument_size, c.size);
+    }
 }
 
 TEST(ZqPrintfDirective, ExplainsEachRefusal) {

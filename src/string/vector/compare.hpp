@@ -167,6 +167,7 @@ template <class V, bool strings, bool folded>
     if (!n) return 0;
     if ((address(a) | address(b)) & 1) return plain<strings, folded>(a, b, n);
     const char *pa = bytes(a), *pb = bytes(b);
+    constexpr size_t per_block = V::bytes / 2;
     // The first 64 bytes of each, block by block, where neither runs into
     // the next page: a short string or count ends there. Then on from the
     // line of a that holds its 65th byte.
@@ -174,7 +175,19 @@ template <class V, bool strings, bool folded>
         return (address(p) & (page - 1)) <= page - first_look;
     };
     if (!in_page(pa) || !in_page(pb)) return compare_near_a_page_end<V, strings, folded>(pa, pb, n);
-    constexpr size_t per_block = V::bytes / 2;
+    if constexpr (!strings && line<V> == V::bytes) {
+        // Where a line is one block (NEON), a count of one to two blocks:
+        // its first block and its last, which may overlap, both within the
+        // count and the 64 bytes just seen to lie in the page.
+        if (n - per_block <= per_block) {
+            if (uint64_t m = V::mask(stop<V, false, folded>(V::loadu(pa), V::loadu(pb))))
+                return difference<V, folded>(pa, pb, m);
+            const size_t t = 2 * (n - per_block);
+            if (uint64_t m = V::mask(stop<V, false, folded>(V::loadu(pa + t), V::loadu(pb + t))))
+                return difference<V, folded>(pa + t, pb + t, m);
+            return 0;
+        }
+    }
     for (size_t i = 0; i < first_look; i += V::bytes) {
         uint64_t m = V::mask(stop<V, strings, folded>(V::loadu(pa + i), V::loadu(pb + i)));
         const size_t left = n - i / 2; // the units of the count from this block on

@@ -3,6 +3,7 @@
 // line reading of lines.hpp.
 #pragma once
 
+#include "string/copy.hpp"
 #include "string/vector/lines.hpp"
 
 namespace zq {
@@ -15,6 +16,17 @@ template <class V>
     if (address(s) & 1) return portable::wcslen(s);
     return first_hit<V>(s, equal_to<V>(0),
                         [s](const zq_wchar *end) { return static_cast<size_t>(end - s); });
+}
+
+// wcscpy as a scan that ends in the copy: where the terminator lies past the
+// first bytes, the copy is made by the out-of-line part of the scan, so that
+// a short string takes no stack frame.
+template <class V>
+zq_wchar *scan_wcscpy(zq_wchar *dst, const zq_wchar *src) {
+    if (address(src) & 1) return portable::wcscpy(dst, src);
+    return first_hit<V>(src, equal_to<V>(0), [dst, src](const zq_wchar *end) {
+        return copied(dst, src, static_cast<size_t>(end - src) + 1);
+    });
 }
 
 template <class V>
