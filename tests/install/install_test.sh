@@ -20,7 +20,12 @@ what=$1
 shift
 here=$(cd "$(dirname "$0")" && pwd)
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; failed=1; exit 1; }
+# A command that ends the check under `set -e` says which it was, so that no
+# failure is silent.
+failed=""
+trap 'status=$?; [ "$status" = 0 ] || [ -n "$failed" ] ||
+      echo "FAIL: $what: \"$BASH_COMMAND\" exited with status $status" >&2' EXIT
 fresh() { rm -rf "$1" && mkdir -p "$1"; }
 # need <command>: a prerequisite the README names; missing, the check fails.
 need() { command -v "$1" >/dev/null || fail "$1 is not installed (see the README's prerequisites)"; }
@@ -51,6 +56,50 @@ configure_consumer() {
         -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-}" \
         -DCMAKE_C_FLAGS="${CFLAGS:-}" -DCMAKE_CXX_FLAGS="${CXXFLAGS:-}" \
         -DCMAKE_EXE_LINKER_FLAGS="${LDFLAGS:-}" -DCMAKE_SHARED_LINKER_FLAGS="${LDFLAGS:-}" "$@"
+}
+
+# source_files <source dir>: the project's own files, relative to it, one per
+# line: tracked and new files of a git checkout, or every file of a tree
+# without one (an unpacked source package); never the packaging, nor what is
+# inside a build tree (a directory holding CMakeCache.txt or CMakeFiles: the
+# one running this test, and one being configured right now).  Only files are
+# named, so that a directory others write into meanwhile is never read.
+source_files() {
+    local source=$1 top builds=() file dir
+    top=$(git -C "$source" rev-parse --show-toplevel 2>/dev/null) || top=""
+    # Builds may create or remove their trees while this looks: what vanishes
+    # is not ours, and find's complaint about it is no failure.
+    while IFS= read -r dir; do
+        builds+=("${dir#./}/")
+    done < <(cd "$source" || exit; find . -mindepth 1 \( -name .git -o -path ./debian \) -prune -o \
+             -type d \( -exec test -e '{}/CMakeCache.txt' ';' -o -exec test -d '{}/CMakeFiles' ';' \) \
+             -print -prune || true)
+    if [ -n "$top" ] && [ "$(realpath "$top")" = "$(realpath "$source")" ]; then
+        git -C "$source" ls-files -c -o --exclude-standard
+    else
+        (cd "$source" || exit; find . -mindepth 1 \( -name .git -o -path ./debian \) -prune -o \
+         -type d \( -exec test -e '{}/CMakeCache.txt' ';' -o -exec test -d '{}/CMakeFiles' ';' \) \
+         -prune -o \( -type f -o -type l \) -print || true) | sed 's|^\./||'
+    fi | sort -u | while IFS= read -r file; do
+        case $file in debian/*) continue ;; esac
+        for dir in "${builds[@]}"; do
+            case $file in "$dir"*) continue 2 ;; esac
+        done
+        # Listed by git but deleted from the tree: not part of it as it stands.
+        [ -e "$source/$file" ] || [ -L "$source/$file" ] || continue
+        printf '%s\n' "$file"
+    done
+}
+
+# copy_sources <source dir> <destination>: the files source_files names.
+copy_sources() {
+    local source=$1 to=$2 list=$2.files
+    mkdir -p "$to"
+    source_files "$source" >"$list" || fail "listing the files of $source failed"
+    [ -s "$list" ] || fail "no source files found in $source"
+    tar -C "$source" --no-recursion --verbatim-files-from -T "$list" -cf - |
+        tar -C "$to" -xf - || fail "copying the sources of $source into $to failed"
+    rm -f "$list"
 }
 
 # expect_output <what> <actual> <expected>
@@ -274,16 +323,9 @@ subproject)
     fetchcontent)
         need git
         # A repository of the sources as they stand, fetched over a file URL.
-        # Build directories in the tree, whatever their names (the one running
-        # this test among them), and the packaging's own are left out.
-        mkdir "$work/repo"
-        excludes=(--exclude=./.git --exclude=./debian)
-        while IFS= read -r cache; do
-            excludes+=(--exclude="./$(dirname "${cache#"$source"/}")")
-        done < <(find "$source" -mindepth 1 -type d \( -name .git -prune -o \
-                 -exec test -e '{}/CMakeCache.txt' ';' -print -prune \) 2>/dev/null |
-                 sed 's|$|/CMakeCache.txt|')
-        tar -C "$source" "${excludes[@]}" -cf - . | tar -C "$work/repo" -xf -
+        # Build trees inside it, whatever their names, and the packaging are
+        # left out.
+        copy_sources "$source" "$work/repo"
         git -C "$work/repo" init -q -b main
         git -C "$work/repo" add -A
         git -C "$work/repo" -c user.name=test -c user.email=test@localhost \
