@@ -97,6 +97,24 @@ zq_wchar *scan_wcsrchr(const zq_wchar *s, zq_wint c) {
     constexpr size_t first = 64;
     if ((address(p) & (page - 1)) <= page - first) {
         const auto loadu = [](const char *q) { return V::loadu(q); };
+        if constexpr (line<V> == V::bytes) {
+            // Where a line is one block (NEON), the mask of the last line
+            // that holds c is kept, and its last c found once, at the end.
+            uint64_t seen = 0;
+            size_t at = 0;
+            for (size_t i = 0; i < first; i += line<V>) {
+                const uint64_t z = hits<V>(p + i, loadu, equal_to<V>(0));
+                uint64_t m = hits<V>(p + i, loadu, equal_to<V>(c));
+                if (z) {
+                    m &= before_first(z);
+                    if (m) return const_cast<zq_wchar *>(s) + i / 2 + last_unit<V>(m);
+                    return seen ? const_cast<zq_wchar *>(s) + at / 2 + last_unit<V>(seen) : nullptr;
+                }
+                if (m) seen = m, at = i;
+            }
+            if (seen) last = s + at / 2 + last_unit<V>(seen);
+            return const_cast<zq_wchar *>(last_after<V>(line_of<V>(p + first), c, last));
+        }
         for (size_t i = 0; i < first; i += line<V>) {
             const uint64_t z = hits<V>(p + i, loadu, equal_to<V>(0));
             uint64_t m = hits<V>(p + i, loadu, equal_to<V>(c));
