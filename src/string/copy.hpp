@@ -57,11 +57,13 @@ inline void copy(zq_wchar *dst, const zq_wchar *src, size_t n) {
 }
 
 // copy(), then d: the platform's copy returns d, so that a caller can end in
-// it and a short copy needs no stack frame.
+// it and a short copy needs no stack frame (the aarch64 versions' wcscpy).
 inline zq_wchar *copied(zq_wchar *dst, const zq_wchar *src, size_t n) {
-    if (n > short_units) return static_cast<zq_wchar *>(std::memcpy(dst, src, n * sizeof(zq_wchar)));
-    copy_short(dst, src, n);
-    return dst;
+    if (n <= short_units) {
+        copy_short(dst, src, n);
+        return dst;
+    }
+    return static_cast<zq_wchar *>(std::memcpy(dst, src, n * sizeof(zq_wchar)));
 }
 
 // The copies and concatenations over a length scan and a bounded one,
@@ -71,7 +73,8 @@ inline zq_wchar *copied(zq_wchar *dst, const zq_wchar *src, size_t n) {
 template <size_t (*length)(const zq_wchar *), size_t (*bounded)(const zq_wchar *, size_t)>
 struct strings_over {
     static zq_wchar *wcscpy(zq_wchar *dst, const zq_wchar *src) {
-        return copied(dst, src, length(src) + 1);
+        copy(dst, src, length(src) + 1);
+        return dst;
     }
     static zq_wchar *wcsncpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
         const size_t m = bounded(src, n);
