@@ -9,7 +9,8 @@
 # LIBWCHAR_MAN_DIR is the build tree's folder that holds man1, man3 and man7.
 
 add_executable(libwchar_make_man_pages ${PROJECT_SOURCE_DIR}/docs/man/make_man_pages.cpp)
-target_include_directories(libwchar_make_man_pages PRIVATE ${PROJECT_SOURCE_DIR}/tools)
+target_include_directories(libwchar_make_man_pages PRIVATE ${PROJECT_SOURCE_DIR}/tools
+  ${PROJECT_SOURCE_DIR}/docs)
 target_link_libraries(libwchar_make_man_pages PRIVATE libwchar_warnings)
 
 set(LIBWCHAR_MAN_DIR ${PROJECT_BINARY_DIR}/man)

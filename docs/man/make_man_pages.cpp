@@ -24,10 +24,14 @@
 #include <vector>
 
 #include "help.hpp"
+#include "markdown.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using markdown::cells;
+using markdown::starts;
+using markdown::trim;
 
 // One block of the Markdown text.
 struct Block {
@@ -52,16 +56,6 @@ struct Glance {
     std::exit(1);
 }
 
-bool starts(std::string_view s, std::string_view prefix) {
-    return s.substr(0, prefix.size()) == prefix;
-}
-
-std::string trim(std::string_view s) {
-    const size_t a = s.find_first_not_of(' ');
-    if (a == std::string_view::npos) return "";
-    return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
-
 size_t indent_of(const std::string &line) {
     const size_t a = line.find_first_not_of(' ');
     return a == std::string::npos ? line.size() : a;
@@ -71,25 +65,6 @@ bool is_numbered(std::string_view t) {
     size_t i = 0;
     while (i < t.size() && t[i] >= '0' && t[i] <= '9') i++;
     return i > 0 && t.substr(i, 2) == ". ";
-}
-
-// The cells of a table row; "\|" is a '|' inside a cell.
-std::vector<std::string> cells(std::string_view row) {
-    std::vector<std::string> out;
-    std::string cell;
-    const std::string t = trim(row);
-    for (size_t i = 1; i < t.size(); i++) {
-        if (t[i] == '\\' && i + 1 < t.size() && t[i + 1] == '|') {
-            cell += '|';
-            i++;
-        } else if (t[i] == '|') {
-            out.push_back(trim(cell));
-            cell.clear();
-        } else {
-            cell += t[i];
-        }
-    }
-    return out;
 }
 
 std::vector<Section> read_reference(const std::string &path) {

@@ -22,7 +22,12 @@
 #include <string>
 #include <vector>
 
+#include "markdown.hpp"
+
 namespace {
+
+using markdown::cells;
+using markdown::trim;
 
 std::string reference_name = "docs/reference.md";
 int errors = 0;
@@ -32,34 +37,8 @@ void complain(int line, const std::string &what) {
     errors++;
 }
 
-std::string trim(const std::string &s) {
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    const auto last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
-
 std::string line_mark(int line) {
     return "#line " + std::to_string(line) + " \"" + reference_name + "\"\n";
-}
-
-// Cells of a table row; "\|" is a '|' inside a cell.
-std::vector<std::string> cells(const std::string &row) {
-    std::vector<std::string> out;
-    std::string cell;
-    const std::string body = trim(row);
-    for (size_t i = 1; i < body.size(); i++) {
-        if (body[i] == '\\' && i + 1 < body.size() && body[i + 1] == '|') {
-            cell += '|';
-            i++;
-        } else if (body[i] == '|') {
-            out.push_back(trim(cell));
-            cell.clear();
-        } else {
-            cell += body[i];
-        }
-    }
-    return out;
 }
 
 // A cell is empty, a dash, or one code span; the code is returned.
@@ -105,7 +84,7 @@ void declaration(Output &out, int line, std::string text) {
     }
     const std::string name = m[2];
     out.body << line_mark(line) << "static_assert(std::is_same_v<decltype(" << name << "), "
-             << trim(m[1]) << "(" << m[3] << ")>, \"" << name
+             << trim(m[1].str()) << "(" << m[3] << ")>, \"" << name
              << " is declared in the header as the reference shows it\");\n";
     out.functions.push_back(name);
 }
