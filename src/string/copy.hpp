@@ -58,12 +58,20 @@ inline void copy(zq_wchar *dst, const zq_wchar *src, size_t n) {
 
 // copy(), then d: the platform's copy returns d, so that a caller can end in
 // it and a short copy needs no stack frame (the aarch64 versions' wcscpy).
+// The tests go by halves, so that 9 to 16 units take two.
 inline zq_wchar *copied(zq_wchar *dst, const zq_wchar *src, size_t n) {
-    if (n <= short_units) {
+    char *d = reinterpret_cast<char *>(dst);
+    const char *s = reinterpret_cast<const char *>(src);
+    if (n <= 8) {
         copy_short(dst, src, n);
-        return dst;
+    } else if (n <= 16) {
+        move_two<bytes16>(d, s, n * sizeof(zq_wchar));
+    } else if (n <= short_units) {
+        move_two<bytes32>(d, s, n * sizeof(zq_wchar));
+    } else {
+        return static_cast<zq_wchar *>(std::memcpy(dst, src, n * sizeof(zq_wchar)));
     }
-    return static_cast<zq_wchar *>(std::memcpy(dst, src, n * sizeof(zq_wchar)));
+    return dst;
 }
 
 // The copies and concatenations over a length scan and a bounded one,
