@@ -87,8 +87,44 @@ std::uint32_t two_units(const zq_wchar *p) {
     return four_units(a + n - 4) == four_units(b + n - 4) ? n : i;
 }
 
+// The units from p on up to the first that is `unit`, sixteen by hand, then
+// by wcschr; null where the string ends first.
+const zq_wchar *find_unit(const zq_wchar *p, zq_wchar unit) {
+    for (int k = 0; k < 4; k++, p += 4) {
+        if (p[0] == unit) return p;
+        if (!p[0]) return nullptr;
+        if (p[1] == unit) return p + 1;
+        if (!p[1]) return nullptr;
+        if (p[2] == unit) return p + 2;
+        if (!p[2]) return nullptr;
+        if (p[3] == unit) return p + 3;
+        if (!p[3]) return nullptr;
+    }
+    return zq::wcschr(p, unit);
+}
+
 zq::search_state finished(const zq_wchar *found) {
     return {true, found, nullptr, 0};
+}
+
+// Each window is found by its last unit and compared: quick where that unit
+// is rare, as the last unit of a word or of a near miss mostly is. Once the
+// work (16 units a window besides the units compared) outgrows the units
+// passed by 16, the search is handed on, so that it stays linear.
+[[gnu::always_inline]] inline zq::search_state by_last_unit(const zq_wchar *y, const zq_wchar *p,
+                                                            const zq_wchar *x, size_t m) {
+    const zq_wchar last = x[m - 1];
+    size_t work = 0;
+    for (;;) {
+        if (!(p = find_unit(p, last))) return finished(nullptr);
+        // y[0, p] holds no 0: the window can be compared in any order.
+        const zq_wchar *window = p - (m - 1);
+        const size_t i = equal_units(window, x, m - 1);
+        if (i == m - 1) return finished(window);
+        work += i + 16;
+        p++;
+        if (work > static_cast<size_t>(p - y) + 16) return {false, nullptr, window + 1, m - 1};
+    }
 }
 
 } // namespace
@@ -148,58 +184,13 @@ zq_wchar *zq::two_way_search(const zq_wchar *haystack, const zq_wchar *needle) {
     }
 }
 
-namespace {
-
-// The units from p on up to the first that is `last`, sixteen by hand, four a
-// step, then by wcschr; null where the string ends first.
-const zq_wchar *find_unit(const zq_wchar *p, zq_wchar last) {
-    for (int k = 0; k < 4; k++, p += 4) {
-        if (p[0] == last) return p;
-        if (!p[0]) return nullptr;
-        if (p[1] == last) return p + 1;
-        if (!p[1]) return nullptr;
-        if (p[2] == last) return p + 2;
-        if (!p[2]) return nullptr;
-        if (p[3] == last) return p + 3;
-        if (!p[3]) return nullptr;
-    }
-    return zq::wcschr(p, last);
-}
-
-} // namespace
-
-namespace {
-
-// Each window is found by its last unit, a look at the next few units and
-// then wcschr, and compared from its first: quick where that unit is rare,
-// as the last unit of a word or of a near miss mostly is. Once the work
-// (8 units a window besides the units compared) outgrows the units passed
-// by 64, the search is handed on, so that it stays linear.
-[[gnu::always_inline]] inline zq::search_state by_last_unit(const zq_wchar *y, const zq_wchar *p,
-                                                            const zq_wchar *x, size_t m) {
-    const zq_wchar last = x[m - 1];
-    size_t work = 0;
-    for (;;) {
-        if (!(p = find_unit(p, last))) return finished(nullptr);
-        // y[0, p] holds no 0: the window can be compared in any order.
-        const zq_wchar *window = p - (m - 1);
-        const size_t i = equal_units(window, x, m - 1);
-        if (i == m - 1) return finished(window);
-        work += i + 16;
-        p++;
-        if (work > static_cast<size_t>(p - y) + 16) return {false, nullptr, window + 1, m - 1};
-    }
-}
-
-} // namespace
-
 zq::search_state zq::last_unit_search(const zq_wchar *y, const zq_wchar *p, const zq_wchar *x,
                                       size_t m) {
     return by_last_unit(y, p, x, m);
 }
 
 // The shift-or search over the units' low 6 bits: bit i of `state` is 0
-// where the last i + 1 units may be x[0, i]; four units a step, with no
+// where the last i + 1 units may be x[0, i]. Eight units a step with no
 // branch on the text, so that text of a few letters, where windows match a
 // unit or two again and again, costs what random text does. The candidates
 // are compared whole; once that has cost more than the units passed, and
@@ -212,7 +203,7 @@ zq::search_state zq::bit_parallel_search(const zq_wchar *y, size_t known, const 
     for (bits &mask : masks) mask = (bits{1} << m) - 1; // above bit m - 1, 0
     for (size_t i = 0; i < m; i++) masks[x[i] & 63] &= ~(bits{1} << i);
     const auto mask = [&](zq_wchar u) { return masks[u & 63]; };
-    const bits ends = bits{0xFF} << (m - 1); // bit m - 1 + b: a window ends b units back
+    const bits ends = bits{0xFF} << (m - 1); // the windows that end in the last 8 units
     bits state = ~bits{0};
     size_t t = 0, chunk = 256, compared = 0; // t: the units read
     bool ended = false;
@@ -227,8 +218,11 @@ zq::search_state zq::bit_parallel_search(const zq_wchar *y, size_t known, const 
         }
         if (~state & ends) {
             for (bits hits = ~state & ends; hits;) {
-                const int top = 63 - std::countl_zero(hits); // the earliest
-                const zq_wchar *window = y + t + (m - 1) - static_cast<size_t>(top) - m;
+                // The highest bit, the earliest window: it ends `back` units
+                // before unit t - 1.
+                const int top = 63 - std::countl_zero(hits);
+                const size_t back = static_cast<size_t>(top) - (m - 1);
+                const zq_wchar *window = y + t - back - m;
                 if (equal_units(window, x, m) == m) return finished(window);
                 compared += m;
                 hits &= ~(bits{1} << top);
@@ -255,30 +249,28 @@ zq::search_state zq::bit_parallel_search(const zq_wchar *y, size_t known, const 
 
 namespace {
 
-// The stages after the first, out of the way of the short path.
+// The stages after the last-unit search, out of the way of the short path.
 [[gnu::noinline]] zq_wchar *hand_on(zq::search_state s, const zq_wchar *x, size_t m) {
-    if (m <= zq::bit_parallel_longest)
-        s = zq::bit_parallel_search(s.resume, s.known, x, m);
+    if (m <= zq::bit_parallel_longest) s = zq::bit_parallel_search(s.resume, s.known, x, m);
     return s.done ? const_cast<zq_wchar *>(s.found) : zq::two_way_search(s.resume, x);
 }
 
-
-// After the first window, or a last unit found before the first window's.
 [[gnu::noinline]] zq_wchar *search_on(const zq_wchar *y, const zq_wchar *p, const zq_wchar *x,
-                                       size_t m) {
-    zq::search_state s = by_last_unit(y, p, x, m);
-    if (s.done) return const_cast<zq_wchar *>(s.found);
-    return hand_on(s, x, m);
+                                      size_t m) {
+    const zq::search_state s = by_last_unit(y, p, x, m);
+    return s.done ? const_cast<zq_wchar *>(s.found) : hand_on(s, x, m);
 }
 
 } // namespace
 
 // The first window is found by the needle's first unit and compared, which
 // measures the needle as far as it matches: the whole search where that unit
-// is rare or the needle found at once. Then the needle is measured and the
-// next window found by its last unit, by hand, and compared; then the
+// is rare or the needle is found at once. Then the needle is measured and
+// the next window found by its last unit, by hand, and compared; then the
 // stages from the quickest on easy text to the one with a bound of its own.
-zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
+// Each later stage starts where the one before handed on, so the whole is
+// linear in both lengths.
+[[gnu::aligned(64)]] zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
     const zq_wchar *y = haystack, *x = needle;
     if (!x[0]) return const_cast<zq_wchar *>(y);
     if (!x[1]) return zq::wcschr(y, x[0]);

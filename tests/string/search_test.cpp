@@ -179,8 +179,8 @@ std::ptrdiff_t last_unit_hands_on(const std::u16string &h, const std::u16string 
 
 TEST(WcsstrStages, LastUnitSearchHandsOnWhereWindowsAreFrequent) {
     const std::u16string h = two_letters(400, 1), &n = two_letter_needle;
-    const zq::search_state s = zq::last_unit_search(h.c_str(), h.c_str() + n.size() - 1,
-                                                    n.c_str(), n.size());
+    const zq::search_state s =
+        zq::last_unit_search(h.c_str(), h.c_str() + n.size() - 1, n.c_str(), n.size());
     ASSERT_FALSE(s.done);
     // Early, with every window before it tried and the units it vouches for
     // really there.
@@ -190,8 +190,7 @@ TEST(WcsstrStages, LastUnitSearchHandsOnWhereWindowsAreFrequent) {
     EXPECT_LE(static_cast<size_t>(at) + s.known, h.size());
     // Where the needle's last unit is rare, it finishes, found or not.
     const std::u16string rare = std::u16string(400, u'a') + u"aab";
-    const zq::search_state found =
-        zq::last_unit_search(rare.c_str(), rare.c_str() + 2, u"aab", 3);
+    const zq::search_state found = zq::last_unit_search(rare.c_str(), rare.c_str() + 2, u"aab", 3);
     ASSERT_TRUE(found.done);
     EXPECT_EQ(position(found.found, rare), first_occurrence(rare, u"aab"));
     EXPECT_EQ(last_unit_hands_on(std::u16string(400, u'a'), u"aab"), none);
@@ -208,7 +207,8 @@ TEST(WcsstrStages, BitParallelSearchAgreesAndHandsOnWhereCandidatesFail) {
             const zq::search_state s =
                 zq::bit_parallel_search(t.c_str(), 0, two_letter_needle.c_str(), 13);
             ASSERT_TRUE(s.done) << n << " " << at;
-            EXPECT_EQ(position(s.found, t), first_occurrence(t, two_letter_needle)) << n << " " << at;
+            EXPECT_EQ(position(s.found, t), first_occurrence(t, two_letter_needle))
+                << n << " " << at;
         }
     }
     // Units equal to the needle's in their low six bits (0xA1 and 0x61, a)
