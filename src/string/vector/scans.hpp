@@ -25,7 +25,7 @@ template <class V>
 zq_wchar *scan_wcscpy(zq_wchar *dst, const zq_wchar *src) {
     if (address(src) & 1) return portable::wcscpy(dst, src);
     return first_hit<V>(src, equal_to<V>(0), [dst, src](const zq_wchar *end) {
-        return copied(dst, src, static_cast<size_t>(end - src) + 1);
+        return copy(dst, src, static_cast<size_t>(end - src) + 1);
     });
 }
 
