@@ -20,7 +20,9 @@ template <class V>
 
 // wcscpy as a scan that ends in the copy: where the terminator lies past the
 // first bytes, the copy is made by the out-of-line part of the scan, so that
-// a short string takes no stack frame.
+// a short string takes no stack frame. For block types whose CPU keeps a
+// call's return address in a register (V::link_register), which a path that
+// calls on must save.
 template <class V>
 zq_wchar *scan_wcscpy(zq_wchar *dst, const zq_wchar *src) {
     if (address(src) & 1) return portable::wcscpy(dst, src);
@@ -97,9 +99,9 @@ zq_wchar *scan_wcsrchr(const zq_wchar *s, zq_wint c) {
     constexpr size_t first = 64;
     if ((address(p) & (page - 1)) <= page - first) {
         const auto loadu = [](const char *q) { return V::loadu(q); };
-        if constexpr (line<V> == V::bytes) {
-            // Where a line is one block (NEON), the mask of the last line
-            // that holds c is kept, and its last c found once, at the end.
+        if constexpr (line_is_block<V>) {
+            // Where the first bytes are several lines, the mask of the last
+            // one that holds c is kept, and its last c found once, at the end.
             uint64_t seen = 0;
             size_t at = 0;
             for (size_t i = 0; i < first; i += line<V>) {
