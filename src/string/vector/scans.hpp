@@ -77,7 +77,7 @@ template <class V>
 template <class V>
 zq_wchar *scan_wcscpy(zq_wchar *dst, const zq_wchar *src) {
     return head_hit<V>(
-        src, equal_to<V>(0), [dst, src](size_t k) { return copied(dst, src, k + 1); },
+        src, equal_to<V>(0), [dst, src](size_t k) { return copy(dst, src, k + 1); },
         [dst](const zq_wchar *t) { return portable::wcscpy(dst, t); });
 }
 
