@@ -50,24 +50,73 @@ template <bool strings, bool folded>
     return i < n ? order<folded>(a[i], b[i]) : 0;
 }
 
-// The lanes where a and b differ, or, for strings, where a ends too:
-// a & (a == b) is 0 exactly there. Folded, a and b are the same where they
-// are equal, or differ in bit 0x20 alone and a is a letter: A to Z and a to
-// z are the units whose form with that bit set is a to z.
-template <class V, bool strings, bool folded>
-typename V::vec stop(typename V::vec a, typename V::vec b) {
-    auto same = V::equal(a, b);
-    if (folded) {
-        const auto case_only = V::equal(V::exclusive(a, b), V::splat(0x20));
-        same = V::either(same, V::both(case_only, V::letter(a)));
-    }
-    return V::equal(strings ? V::both(same, a) : same, V::zero());
+// The lanes where a and b are the same. Folded, that is where they are
+// equal, or differ in bit 0x20 alone and a is a letter (A to Z and a to z
+// are the units whose form with that bit set is a to z): where a ^ b, with
+// bit 0x20 set where a is a letter, is just that bit or none.
+template <class V, bool folded>
+typename V::vec same(typename V::vec a, typename V::vec b) {
+    if (!folded) return V::equal(a, b);
+    const auto letter_bit = V::both(V::letter(a), V::splat(0x20));
+    return V::equal(V::either(V::exclusive(a, b), letter_bit), letter_bit);
 }
 
-template <class V, bool folded>
+// The lanes where a and b differ, or, for strings, where a ends too:
+// a & same is 0 exactly there.
+template <class V, bool strings, bool folded>
+typename V::vec stop(typename V::vec a, typename V::vec b) {
+    const auto s = same<V, folded>(a, b);
+    return V::equal(strings ? V::both(s, a) : s, V::zero());
+}
+
+// The result at the first stop of mask m over the bytes at pa and pb, with
+// `bits` mask bits a byte. Each unit's bits are all set or all clear, so the
+// lowest bit set is a unit's first, and divided by `bits` its byte offset.
+template <class V, bool folded, unsigned bits = V::mask_bits>
 int difference(const char *pa, const char *pb, uint64_t m) {
-    const size_t i = first_unit<V>(m);
-    return order<folded>(units(pa)[i], units(pb)[i]);
+    const size_t at = static_cast<unsigned>(__builtin_ctzll(m)) / bits;
+    return order<folded>(*units(pa + at), *units(pb + at));
+}
+
+// The first look goes in steps of 16 units, one 64-bit mask each: one
+// block, or two blocks' masks side by side, or, where those would not fit,
+// the block type's mask of a pair (pair_mask_bits bits a byte).
+constexpr size_t step_bytes = 32;
+template <class V>
+constexpr bool narrows_pairs = requires { V::pair_mask_bits; };
+template <class V>
+constexpr unsigned step_bits = [] {
+    if constexpr (narrows_pairs<V>) return V::pair_mask_bits;
+    else return V::mask_bits;
+}();
+
+// For blocks, the lanes that are the same, one mask of them turned over.
+template <class V, bool strings, bool folded>
+uint64_t step_stops(const char *pa, const char *pb) {
+    static_assert(step_bytes * step_bits<V> <= 64 && (V::bytes == step_bytes || 2 * V::bytes == step_bytes));
+    const auto at = [&](size_t i) {
+        const auto a = V::loadu(pa + i), b = V::loadu(pb + i);
+        if constexpr (strings)
+            return stop<V, strings, folded>(a, b);
+        else
+            return same<V, folded>(a, b);
+    };
+    uint64_t m;
+    if constexpr (V::bytes == step_bytes)
+        m = V::mask(at(0));
+    else if constexpr (narrows_pairs<V>)
+        m = V::pair_mask(at(0), at(V::bytes));
+    else
+        m = V::mask(at(0)) | V::mask(at(V::bytes)) << V::bytes * V::mask_bits;
+    if constexpr (strings) return m;
+    constexpr unsigned bits = step_bytes * step_bits<V>;
+    return ~m & (bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits % 64) - 1);
+}
+
+// The mask bits of the first k units of a step (k below 16).
+template <class V>
+uint64_t first_of_step(size_t k) {
+    return (uint64_t{1} << 2 * step_bits<V> * k) - 1;
 }
 
 // The stops of the `size` bytes at pa and at pb, both perhaps unaligned:
@@ -150,8 +199,65 @@ template <class V, bool strings, bool folded>
     return compare_lines<V, strings, folded>(pa + step, pb + step, n - step / 2);
 }
 
-// The bytes of each string that compare() looks at first, block by block.
-constexpr size_t first_look = 64;
+// The bytes of each string that compare() looks at first: two steps.
+constexpr size_t first_look = 2 * step_bytes;
+
+// Whether the first 64 bytes from an address run into the next page.
+inline bool near_end(uintptr_t p) {
+    return (p & (page - 1)) > page - first_look;
+}
+
+// compare_in_page() for a count below 16: the first step alone. Out of
+// line, so that the path of 16 units on needs no registers kept for it.
+template <class V, bool strings, bool folded>
+[[gnu::noinline]] int compare_few(const char *pa, const char *pb, size_t n) {
+    if (!n) return 0;
+    const uint64_t m = step_stops<V, strings, folded>(pa, pb) & first_of_step<V>(n);
+    return m ? difference<V, folded, step_bits<V>>(pa, pb, m) : 0;
+}
+
+// compare_in_page() after a first step of 16 units that held no stop, for
+// a count above 16: the second step, then the lines of a from its 65th byte
+// on. Out of line, so that a string or count that the first step decides
+// needs no registers kept for what follows.
+template <class V, bool strings, bool folded>
+[[gnu::noinline]] int compare_after_a_step(const char *pa, const char *pb, size_t n) {
+    constexpr size_t per_step = step_bytes / 2;
+    uint64_t m = step_stops<V, strings, folded>(pa + step_bytes, pb + step_bytes);
+    if (n < 2 * per_step) m &= first_of_step<V>(n - per_step);
+    if (m) return difference<V, folded, step_bits<V>>(pa + step_bytes, pb + step_bytes, m);
+    if (n <= 2 * per_step) return 0;
+    if ((address(pa) | address(pb)) & 1)
+        return plain<strings, folded>(units(pa + first_look), units(pb + first_look), n - 2 * per_step);
+    const size_t skip = static_cast<size_t>(line_of<V>(pa + first_look) - pa);
+    return compare_lines<V, strings, folded>(pa + skip, pb + skip, n - skip / 2);
+}
+
+// compare() where the first 64 bytes of both lie in their pages: a step of
+// 16 units, with the count's units alone where it ends there, then the
+// rest. The steps read from the addresses themselves, so each lane holds a
+// unit even at an odd address; the aligned lines after them would not, and
+// an odd address goes on in the plain loop.
+template <class V, bool strings, bool folded>
+[[gnu::always_inline]] inline int compare_in_page(const char *pa, const char *pb, size_t n) {
+    constexpr size_t per_step = step_bytes / 2;
+    if (n < per_step) [[unlikely]]
+        return compare_few<V, strings, folded>(pa, pb, n);
+    if (uint64_t m = step_stops<V, strings, folded>(pa, pb))
+        return difference<V, folded, step_bits<V>>(pa, pb, m);
+    if (n == per_step) return 0;
+    return compare_after_a_step<V, strings, folded>(pa, pb, n);
+}
+
+// compare() where the OR of the two page offsets leaves no room for 64
+// bytes after it: each tested alone. Out of line, as rare.
+template <class V, bool strings, bool folded>
+[[gnu::noinline]] int compare_near_an_edge(const char *pa, const char *pb, size_t n) {
+    if ((address(pa) | address(pb)) & 1) return plain<strings, folded>(units(pa), units(pb), n);
+    if (!near_end(address(pa)) && !near_end(address(pb)))
+        return compare_in_page<V, strings, folded>(pa, pb, n);
+    return n ? compare_near_a_page_end<V, strings, folded>(pa, pb, n) : 0;
+}
 
 // Every comparison in one: strings (wcscmp, and with a count wcsncmp) or
 // blocks (wmemcmp), exact or folded (wcsicmp, wcsnicmp). The first stop
@@ -162,41 +268,13 @@ constexpr size_t first_look = 64;
 // the edge is compared first, against the units of a that start in a's line
 // before; only when it holds no stop does the read go on across the edge.
 // Inline in each export, so that wcscmp's count of SIZE_MAX is a constant.
+// One test of the OR of both page offsets, at least either one, finds that
+// both leave room for 64 bytes.
 template <class V, bool strings, bool folded>
 [[gnu::always_inline]] inline int compare(const zq_wchar *a, const zq_wchar *b, size_t n) {
-    if (!n) return 0;
-    if ((address(a) | address(b)) & 1) return plain<strings, folded>(a, b, n);
-    const char *pa = bytes(a), *pb = bytes(b);
-    constexpr size_t per_block = V::bytes / 2;
-    // The first 64 bytes of each, block by block, where neither runs into
-    // the next page: a short string or count ends there. Then on from the
-    // line of a that holds its 65th byte.
-    const auto in_page = [](const char *p) {
-        return (address(p) & (page - 1)) <= page - first_look;
-    };
-    if (!in_page(pa) || !in_page(pb)) return compare_near_a_page_end<V, strings, folded>(pa, pb, n);
-    if constexpr (!strings && line<V> == V::bytes) {
-        // Where a line is one block (NEON), a count of one to two blocks:
-        // its first block and its last, which may overlap, both within the
-        // count and the 64 bytes just seen to lie in the page.
-        if (n - per_block <= per_block) {
-            if (uint64_t m = V::mask(stop<V, false, folded>(V::loadu(pa), V::loadu(pb))))
-                return difference<V, folded>(pa, pb, m);
-            const size_t t = 2 * (n - per_block);
-            if (uint64_t m = V::mask(stop<V, false, folded>(V::loadu(pa + t), V::loadu(pb + t))))
-                return difference<V, folded>(pa + t, pb + t, m);
-            return 0;
-        }
-    }
-    for (size_t i = 0; i < first_look; i += V::bytes) {
-        uint64_t m = V::mask(stop<V, strings, folded>(V::loadu(pa + i), V::loadu(pb + i)));
-        const size_t left = n - i / 2; // the units of the count from this block on
-        if (left < per_block) m &= (uint64_t{1} << unit_bits<V> * left) - 1;
-        if (m) return difference<V, folded>(pa + i, pb + i, m);
-        if (left <= per_block) return 0;
-    }
-    const size_t step = static_cast<size_t>(line_of<V>(pa + first_look) - pa);
-    return compare_lines<V, strings, folded>(pa + step, pb + step, n - step / 2);
+    if (near_end(address(a) | address(b))) [[unlikely]]
+        return compare_near_an_edge<V, strings, folded>(bytes(a), bytes(b), n);
+    return compare_in_page<V, strings, folded>(bytes(a), bytes(b), n);
 }
 
 } // namespace
