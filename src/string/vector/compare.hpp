@@ -55,7 +55,7 @@ template <bool strings, bool folded>
 // are the units whose form with that bit set is a to z): where a ^ b, with
 // bit 0x20 set where a is a letter, is just that bit or none.
 template <class V, bool folded>
-typename V::vec same(typename V::vec a, typename V::vec b) {
+[[gnu::always_inline]] inline typename V::vec same(typename V::vec a, typename V::vec b) {
     if (!folded) return V::equal(a, b);
     const auto letter_bit = V::both(V::letter(a), V::splat(0x20));
     return V::equal(V::either(V::exclusive(a, b), letter_bit), letter_bit);
@@ -64,7 +64,7 @@ typename V::vec same(typename V::vec a, typename V::vec b) {
 // The lanes where a and b differ, or, for strings, where a ends too:
 // a & same is 0 exactly there.
 template <class V, bool strings, bool folded>
-typename V::vec stop(typename V::vec a, typename V::vec b) {
+[[gnu::always_inline]] inline typename V::vec stop(typename V::vec a, typename V::vec b) {
     const auto s = same<V, folded>(a, b);
     return V::equal(strings ? V::both(s, a) : s, V::zero());
 }
@@ -92,7 +92,7 @@ constexpr unsigned step_bits = [] {
 
 // For blocks, the lanes that are the same, one mask of them turned over.
 template <class V, bool strings, bool folded>
-uint64_t step_stops(const char *pa, const char *pb) {
+[[gnu::always_inline]] inline uint64_t step_stops(const char *pa, const char *pb) {
     static_assert(step_bytes * step_bits<V> <= 64 && (V::bytes == step_bytes || 2 * V::bytes == step_bytes));
     const auto at = [&](size_t i) {
         const auto a = V::loadu(pa + i), b = V::loadu(pb + i);
@@ -122,7 +122,7 @@ uint64_t first_of_step(size_t k) {
 // The stops of the `size` bytes at pa and at pb, both perhaps unaligned:
 // the mask of a line, or whether two lines hold any.
 template <class V, bool strings, bool folded, size_t size = line<V>>
-auto stops(const char *pa, const char *pb) {
+[[gnu::always_inline]] inline auto stops(const char *pa, const char *pb) {
     if constexpr (size == line<V>) {
         uint64_t m = 0;
         for (size_t i = 0; i < line<V>; i += V::bytes)
@@ -134,7 +134,8 @@ auto stops(const char *pa, const char *pb) {
         auto same = V::equal(V::loadu(pa), V::loadu(pb));
         for (size_t i = V::bytes; i < size; i += V::bytes)
             same = V::both(same, V::equal(V::loadu(pa + i), V::loadu(pb + i)));
-        return V::mask(V::equal(same, V::zero())) != 0;
+        constexpr unsigned bits = V::bytes * V::mask_bits;
+        return (~V::mask(same) & (bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits % 64) - 1)) != 0;
     } else {
         auto m = stop<V, strings, folded>(V::loadu(pa), V::loadu(pb));
         for (size_t i = V::bytes; i < size; i += V::bytes)
@@ -150,22 +151,60 @@ size_t to_page_end(const char *p) {
     return crosses_page<V>(p) ? (page - (address(p) & (page - 1))) / 2 : line_units<V>;
 }
 
-// The comparison from a's aligned line at pa on, b's bytes at pb: what
-// compare() leaves after the first bytes of both. Out of line, so that a
-// short string or count ends without its stack frame.
+// The result at the first stop in the `size` bytes at pa and pb, which lie
+// in their pages and within the count, or 0 where they hold none: line by
+// line, or step by step where a step is the larger.
 template <class V, bool strings, bool folded>
-[[gnu::noinline]] int compare_lines(const char *pa, const char *pb, size_t n) {
-    constexpr size_t per_line = line_units<V>;
+int first_stop_within(const char *pa, const char *pb, size_t size) {
+    if constexpr (line<V> >= step_bytes) {
+        for (size_t i = 0; i < size; i += line<V>)
+            if (uint64_t m = stops<V, strings, folded>(pa + i, pb + i))
+                return difference<V, folded>(pa + i, pb + i, m);
+    } else {
+        for (size_t i = 0; i < size; i += step_bytes)
+            if (uint64_t m = step_stops<V, strings, folded>(pa + i, pb + i))
+                return difference<V, folded, step_bits<V>>(pa + i, pb + i, m);
+    }
+    return 0;
+}
+
+// Whether the `size` bytes from p stay in its page.
+template <size_t size>
+bool stays_in_page(const char *p) {
+    return (address(p) & (page - 1)) <= page - size;
+}
+
+// The comparison from a's aligned line at pa on, b's bytes at pb, the first
+// of n units (at least one): what compare() leaves after the first bytes of
+// both, all of them from `start` (a's) to pa compared already and without a
+// stop. Out of line, so that a short string or count ends without its stack
+// frame.
+//
+// Chunks of 128 bytes, as many as lie within the count and, for both, in the
+// page they start in, each tested for a stop at once; the one that holds it
+// is looked at again, a line or a step at a time. Where the count ends
+// within the next chunk, its last 64 or 128 bytes so, where they lie in a
+// page for both and after start; else, and where b's or a's page ends within the next
+// chunk, a line at a time, b's part up to its page edge first.
+template <class V, bool strings, bool folded>
+[[gnu::noinline]] int compare_lines(const char *start, const char *pa, const char *pb, size_t n) {
+    constexpr size_t per_line = line_units<V>, chunk = 128, per_chunk = chunk / 2;
     const auto within = [&n](uint64_t m) { return m & first_units<V>(n); };
-    // a is compared a chunk of 128 bytes at once where pa is at an aligned
-    // one, which lies in one page, and the same bytes of b stay in its page.
-    constexpr size_t chunk = 128, per_chunk = chunk / 2;
-    for (;; pa += line<V>, pb += line<V>, n -= per_line) {
-        if (!(address(pa) & (chunk - line<V>)) && (address(pb) & (page - 1)) <= page - chunk &&
-            n >= per_chunk && !stops<V, strings, folded, chunk>(pa, pb)) {
-            pa += chunk - line<V>, pb += chunk - line<V>, n -= per_chunk - per_line;
-            if (n == per_line) return 0;
-            continue;
+    for (;;) {
+        const size_t offset_a = address(pa) & (page - 1), offset_b = address(pb) & (page - 1);
+        size_t k = std::min((page - std::max(offset_a, offset_b)) / chunk, n / per_chunk);
+        for (; k; k--, pa += chunk, pb += chunk, n -= per_chunk)
+            if (stops<V, strings, folded, chunk>(pa, pb))
+                return first_stop_within<V, strings, folded>(pa, pb, chunk);
+        if (!n) return 0;
+        if (n < per_chunk) {
+            // The count's last 64 or 128 bytes, the first of them perhaps seen.
+            const size_t last = n <= per_chunk / 2 ? chunk / 2 : chunk;
+            const char *ta = pa + 2 * n - last, *tb = pb + 2 * n - last;
+            if (ta >= start && (last == chunk ? stays_in_page<chunk>(ta) && stays_in_page<chunk>(tb)
+                                              : stays_in_page<chunk / 2>(ta) &&
+                                                    stays_in_page<chunk / 2>(tb)))
+                return first_stop_within<V, strings, folded>(ta, tb, last);
         }
         if (crosses_page<V>(pb)) {
             const size_t o = offset<V>(pb);
@@ -176,6 +215,7 @@ template <class V, bool strings, bool folded>
         if (uint64_t m = within(stops<V, strings, folded>(pa, pb)))
             return difference<V, folded>(pa, pb, m);
         if (n <= per_line) return 0;
+        pa += line<V>, pb += line<V>, n -= per_line;
     }
 }
 
@@ -196,7 +236,7 @@ template <class V, bool strings, bool folded>
         return difference<V, folded>(pa, pb, m);
     if (n <= line_units<V>) return 0;
     const size_t step = line<V> - offset<V>(pa);
-    return compare_lines<V, strings, folded>(pa + step, pb + step, n - step / 2);
+    return compare_lines<V, strings, folded>(pa, pa + step, pb + step, n - step / 2);
 }
 
 // The bytes of each string that compare() looks at first: two steps.
@@ -230,7 +270,7 @@ template <class V, bool strings, bool folded>
     if ((address(pa) | address(pb)) & 1)
         return plain<strings, folded>(units(pa + first_look), units(pb + first_look), n - 2 * per_step);
     const size_t skip = static_cast<size_t>(line_of<V>(pa + first_look) - pa);
-    return compare_lines<V, strings, folded>(pa + skip, pb + skip, n - skip / 2);
+    return compare_lines<V, strings, folded>(pa, pa + skip, pb + skip, n - skip / 2);
 }
 
 // compare() where the first 64 bytes of both lie in their pages: a step of
