@@ -290,9 +290,9 @@ TEST_P(Scans, ComparisonOfLongStringsAndBlocks) {
         ASSERT_EQ(v.wmemcmp(a, b, n), 0);
         ASSERT_EQ(v.wcsncmp(a, b, SIZE_MAX), 0);
         ASSERT_EQ(v.wcsnicmp(a, b, n), 0);
-        const size_t places[] = {0,      31,     32,     63,     64,     95,     96,    127,
-                                 128,    159,    160,    191,    192,    255,    n - 65, n - 64,
-                                 n - 63, n - 33, n - 32, n - 31, n - 17, n - 2,  n - 1};
+        const size_t places[] = {0,      31,     32,     63,     64,     95,    96,     127,
+                                 128,    159,    160,    191,    192,    255,   n - 65, n - 64,
+                                 n - 63, n - 33, n - 32, n - 31, n - 17, n - 2, n - 1};
         for (size_t k : places) {
             if (k >= n) continue;
             SCOPED_TRACE("n " + std::to_string(n) + " at " + std::to_string(k));

@@ -83,17 +83,22 @@ int difference(const char *pa, const char *pb, uint64_t m) {
 // the block type's mask of a pair (pair_mask_bits bits a byte).
 constexpr size_t step_bytes = 32;
 template <class V>
-constexpr bool narrows_pairs = requires { V::pair_mask_bits; };
+constexpr bool narrows_pairs = requires {
+    V::pair_mask_bits;
+};
 template <class V>
 constexpr unsigned step_bits = [] {
-    if constexpr (narrows_pairs<V>) return V::pair_mask_bits;
-    else return V::mask_bits;
+    if constexpr (narrows_pairs<V>)
+        return V::pair_mask_bits;
+    else
+        return V::mask_bits;
 }();
 
 // For blocks, the lanes that are the same, one mask of them turned over.
 template <class V, bool strings, bool folded>
 [[gnu::always_inline]] inline uint64_t step_stops(const char *pa, const char *pb) {
-    static_assert(step_bytes * step_bits<V> <= 64 && (V::bytes == step_bytes || 2 * V::bytes == step_bytes));
+    static_assert(step_bytes * step_bits<V> <= 64 &&
+                  (V::bytes == step_bytes || 2 * V::bytes == step_bytes));
     const auto at = [&](size_t i) {
         const auto a = V::loadu(pa + i), b = V::loadu(pb + i);
         if constexpr (strings)
@@ -201,9 +206,9 @@ template <class V, bool strings, bool folded>
             // The count's last 64 or 128 bytes, the first of them perhaps seen.
             const size_t last = n <= per_chunk / 2 ? chunk / 2 : chunk;
             const char *ta = pa + 2 * n - last, *tb = pb + 2 * n - last;
-            if (ta >= start && (last == chunk ? stays_in_page<chunk>(ta) && stays_in_page<chunk>(tb)
-                                              : stays_in_page<chunk / 2>(ta) &&
-                                                    stays_in_page<chunk / 2>(tb)))
+            if (ta >= start &&
+                (last == chunk ? stays_in_page<chunk>(ta) && stays_in_page<chunk>(tb)
+                               : stays_in_page<chunk / 2>(ta) && stays_in_page<chunk / 2>(tb)))
                 return first_stop_within<V, strings, folded>(ta, tb, last);
         }
         if (crosses_page<V>(pb)) {
@@ -247,19 +252,10 @@ inline bool near_end(uintptr_t p) {
     return (p & (page - 1)) > page - first_look;
 }
 
-// compare_in_page() for a count below 16: the first step alone. Out of
-// line, so that the path of 16 units on needs no registers kept for it.
-template <class V, bool strings, bool folded>
-[[gnu::noinline]] int compare_few(const char *pa, const char *pb, size_t n) {
-    if (!n) return 0;
-    const uint64_t m = step_stops<V, strings, folded>(pa, pb) & first_of_step<V>(n);
-    return m ? difference<V, folded, step_bits<V>>(pa, pb, m) : 0;
-}
-
-// compare_in_page() after a first step of 16 units that held no stop, for
-// a count above 16: the second step, then the lines of a from its 65th byte
-// on. Out of line, so that a string or count that the first step decides
-// needs no registers kept for what follows.
+// compare() after a first step of 16 units that held no stop, for a count
+// above 16: the second step, then the lines of a from its 65th byte on. Out
+// of line, so that a string or count that the first step decides needs no
+// registers kept for what follows.
 template <class V, bool strings, bool folded>
 [[gnu::noinline]] int compare_after_a_step(const char *pa, const char *pb, size_t n) {
     constexpr size_t per_step = step_bytes / 2;
@@ -268,35 +264,38 @@ template <class V, bool strings, bool folded>
     if (m) return difference<V, folded, step_bits<V>>(pa + step_bytes, pb + step_bytes, m);
     if (n <= 2 * per_step) return 0;
     if ((address(pa) | address(pb)) & 1)
-        return plain<strings, folded>(units(pa + first_look), units(pb + first_look), n - 2 * per_step);
+        return plain<strings, folded>(units(pa + first_look), units(pb + first_look),
+                                      n - 2 * per_step);
     const size_t skip = static_cast<size_t>(line_of<V>(pa + first_look) - pa);
     return compare_lines<V, strings, folded>(pa, pa + skip, pb + skip, n - skip / 2);
 }
 
-// compare() where the first 64 bytes of both lie in their pages: a step of
-// 16 units, with the count's units alone where it ends there, then the
-// rest. The steps read from the addresses themselves, so each lane holds a
-// unit even at an odd address; the aligned lines after them would not, and
-// an odd address goes on in the plain loop.
+// compare() from a first step of 16 units, for a count of 16 or more, where
+// the first 64 bytes of both lie in their pages. The steps read from the
+// addresses themselves, so each lane holds a unit even at an odd address;
+// the aligned lines after them would not, and an odd address goes on in the
+// plain loop.
 template <class V, bool strings, bool folded>
-[[gnu::always_inline]] inline int compare_in_page(const char *pa, const char *pb, size_t n) {
-    constexpr size_t per_step = step_bytes / 2;
-    if (n < per_step) [[unlikely]]
-        return compare_few<V, strings, folded>(pa, pb, n);
+[[gnu::always_inline]] inline int compare_from_a_step(const char *pa, const char *pb, size_t n) {
     if (uint64_t m = step_stops<V, strings, folded>(pa, pb))
         return difference<V, folded, step_bits<V>>(pa, pb, m);
-    if (n == per_step) return 0;
+    if (n == step_bytes / 2) return 0;
     return compare_after_a_step<V, strings, folded>(pa, pb, n);
 }
 
 // compare() where the OR of the two page offsets leaves no room for 64
-// bytes after it: each tested alone. Out of line, as rare.
+// bytes after it, or the count is below 16: each address tested alone, the
+// count's units alone in the first step. Out of line, as rare.
 template <class V, bool strings, bool folded>
-[[gnu::noinline]] int compare_near_an_edge(const char *pa, const char *pb, size_t n) {
-    if ((address(pa) | address(pb)) & 1) return plain<strings, folded>(units(pa), units(pb), n);
-    if (!near_end(address(pa)) && !near_end(address(pb)))
-        return compare_in_page<V, strings, folded>(pa, pb, n);
-    return n ? compare_near_a_page_end<V, strings, folded>(pa, pb, n) : 0;
+[[gnu::noinline]] int compare_aside(const char *pa, const char *pb, size_t n) {
+    if (near_end(address(pa)) || near_end(address(pb))) {
+        if ((address(pa) | address(pb)) & 1) return plain<strings, folded>(units(pa), units(pb), n);
+        return n ? compare_near_a_page_end<V, strings, folded>(pa, pb, n) : 0;
+    }
+    if (n >= step_bytes / 2) return compare_from_a_step<V, strings, folded>(pa, pb, n);
+    if (!n) return 0;
+    const uint64_t m = step_stops<V, strings, folded>(pa, pb) & first_of_step<V>(n);
+    return m ? difference<V, folded, step_bits<V>>(pa, pb, m) : 0;
 }
 
 // Every comparison in one: strings (wcscmp, and with a count wcsncmp) or
@@ -312,9 +311,9 @@ template <class V, bool strings, bool folded>
 // both leave room for 64 bytes.
 template <class V, bool strings, bool folded>
 [[gnu::always_inline]] inline int compare(const zq_wchar *a, const zq_wchar *b, size_t n) {
-    if (near_end(address(a) | address(b))) [[unlikely]]
-        return compare_near_an_edge<V, strings, folded>(bytes(a), bytes(b), n);
-    return compare_in_page<V, strings, folded>(bytes(a), bytes(b), n);
+    if (near_end(address(a) | address(b)) || n < step_bytes / 2) [[unlikely]]
+        return compare_aside<V, strings, folded>(bytes(a), bytes(b), n);
+    return compare_from_a_step<V, strings, folded>(bytes(a), bytes(b), n);
 }
 
 } // namespace
