@@ -94,7 +94,8 @@ constexpr unsigned step_bits = [] {
         return V::mask_bits;
 }();
 
-// For blocks, the lanes that are the same, one mask of them turned over.
+// The stops of the 16 units at pa and at pb, one mask of step_bits<V> bits
+// a byte; for blocks, from the lanes that are the same, the mask turned over.
 template <class V, bool strings, bool folded>
 [[gnu::always_inline]] inline uint64_t step_stops(const char *pa, const char *pb) {
     static_assert(step_bytes * step_bits<V> <= 64 &&
@@ -189,8 +190,8 @@ bool stays_in_page(const char *p) {
 // page they start in, each tested for a stop at once; the one that holds it
 // is looked at again, a line or a step at a time. Where the count ends
 // within the next chunk, its last 64 or 128 bytes so, where they lie in a
-// page for both and after start; else, and where b's or a's page ends within the next
-// chunk, a line at a time, b's part up to its page edge first.
+// page for both and after start; else, and where b's or a's page ends within
+// the next chunk, a line at a time, b's part up to its page edge first.
 template <class V, bool strings, bool folded>
 [[gnu::noinline]] int compare_lines(const char *start, const char *pa, const char *pb, size_t n) {
     constexpr size_t per_line = line_units<V>, chunk = 128, per_chunk = chunk / 2;
