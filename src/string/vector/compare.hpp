@@ -8,6 +8,16 @@
 #include "ctype/ctype_tables.hpp"
 #include "string/vector/lines.hpp"
 
+// The block operations below are inlined wherever they are used when
+// optimizing (left to itself the compiler calls the test of a chunk once a
+// chunk); without optimization each body inlined would add all its values
+// to the caller's frame.
+#if defined(__OPTIMIZE__)
+#define ZQ_BLOCK_INLINE [[gnu::always_inline]] inline
+#else
+#define ZQ_BLOCK_INLINE inline
+#endif
+
 namespace zq {
 namespace {
 
@@ -55,7 +65,7 @@ template <bool strings, bool folded>
 // are the units whose form with that bit set is a to z): where a ^ b, with
 // bit 0x20 set where a is a letter, is just that bit or none.
 template <class V, bool folded>
-[[gnu::always_inline]] inline typename V::vec same(typename V::vec a, typename V::vec b) {
+ZQ_BLOCK_INLINE typename V::vec same(typename V::vec a, typename V::vec b) {
     if (!folded) return V::equal(a, b);
     const auto letter_bit = V::both(V::letter(a), V::splat(0x20));
     return V::equal(V::either(V::exclusive(a, b), letter_bit), letter_bit);
@@ -64,7 +74,7 @@ template <class V, bool folded>
 // The lanes where a and b differ, or, for strings, where a ends too:
 // a & same is 0 exactly there.
 template <class V, bool strings, bool folded>
-[[gnu::always_inline]] inline typename V::vec stop(typename V::vec a, typename V::vec b) {
+ZQ_BLOCK_INLINE typename V::vec stop(typename V::vec a, typename V::vec b) {
     const auto s = same<V, folded>(a, b);
     return V::equal(strings ? V::both(s, a) : s, V::zero());
 }
@@ -97,7 +107,7 @@ constexpr unsigned step_bits = [] {
 // The stops of the 16 units at pa and at pb, one mask of step_bits<V> bits
 // a byte; for blocks, from the lanes that are the same, the mask turned over.
 template <class V, bool strings, bool folded>
-[[gnu::always_inline]] inline uint64_t step_stops(const char *pa, const char *pb) {
+ZQ_BLOCK_INLINE uint64_t step_stops(const char *pa, const char *pb) {
     static_assert(step_bytes * step_bits<V> <= 64 &&
                   (V::bytes == step_bytes || 2 * V::bytes == step_bytes));
     const auto at = [&](size_t i) {
@@ -128,7 +138,7 @@ uint64_t first_of_step(size_t k) {
 // The stops of the `size` bytes at pa and at pb, both perhaps unaligned:
 // the mask of a line, or whether two lines hold any.
 template <class V, bool strings, bool folded, size_t size = line<V>>
-[[gnu::always_inline]] inline auto stops(const char *pa, const char *pb) {
+ZQ_BLOCK_INLINE auto stops(const char *pa, const char *pb) {
     if constexpr (size == line<V>) {
         uint64_t m = 0;
         for (size_t i = 0; i < line<V>; i += V::bytes)
@@ -319,3 +329,5 @@ template <class V, bool strings, bool folded>
 
 } // namespace
 } // namespace zq
+
+#undef ZQ_BLOCK_INLINE
