@@ -88,11 +88,18 @@ inline zq_wchar *copy(zq_wchar *dst, const zq_wchar *src, size_t n) {
     return block_move<std::memcpy>(dst, src, n);
 }
 
-// The copies and concatenations over a length scan and a bounded one,
-// whose versions they take: the units before the terminator or the count
-// copied as a block, then the terminator or the padding, the stores of the
-// loops over the units.
-template <size_t (*length)(const zq_wchar *), size_t (*bounded)(const zq_wchar *, size_t)>
+// n units 0 from s on, by the platform's memset.
+inline zq_wchar *platform_zeros(zq_wchar *s, size_t n) {
+    std::memset(s, 0, n * sizeof(zq_wchar));
+    return s;
+}
+
+// The copies and concatenations over a length scan, a bounded one and a
+// fill of zeros, whose versions they take: the units before the terminator
+// or the count copied as a block, then the terminator or the padding, the
+// stores of the loops over the units.
+template <size_t (*length)(const zq_wchar *), size_t (*bounded)(const zq_wchar *, size_t),
+          zq_wchar *(*zeros)(zq_wchar *, size_t)>
 struct strings_over {
     static zq_wchar *wcscpy(zq_wchar *dst, const zq_wchar *src) {
         return copy(dst, src, length(src) + 1);
@@ -100,7 +107,12 @@ struct strings_over {
     static zq_wchar *wcsncpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
         const size_t m = bounded(src, n);
         copy(dst, src, m);
-        if (m < n) std::memset(dst + m, 0, (n - m) * sizeof(zq_wchar));
+        return m < n ? padded(dst, m, n) : dst;
+    }
+    // The padding of wcsncpy, out of line and reached by a jump, so that a
+    // copy without it needs no stack frame.
+    [[gnu::noinline]] static zq_wchar *padded(zq_wchar *dst, size_t m, size_t n) {
+        zeros(dst + m, n - m);
         return dst;
     }
     static zq_wchar *wcscat(zq_wchar *dst, const zq_wchar *src) {

@@ -13,7 +13,7 @@ namespace zq {
 namespace {
 // The copies with the scans inlined: a short string costs no further call.
 template <class V>
-using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V>>>;
+using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V>>, zeros<V>>;
 } // namespace
 } // namespace zq
 
