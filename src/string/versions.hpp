@@ -72,7 +72,9 @@ ZQ_VERSIONED(ZQ_DECLARE, )
 
 // Each architecture's part: `feature` (what a version needs of the CPU and
 // the system, `none` for the plain loops), runs(feature), its versions'
-// declarations and ZQ_ARCH_VERSIONS, its entries of the list below.
+// declarations and ZQ_ARCH_VERSIONS, its entries of the list below; and
+// paired_moves, whether code for the base architecture moves a 32-byte
+// vector in registers (copy.hpp).
 #if ZQ_VECTOR && defined(__x86_64__)
 #include "string/x86_64/versions.hpp"
 #elif ZQ_VECTOR && defined(__aarch64__)
@@ -83,6 +85,7 @@ enum class feature { none };
 constexpr bool runs(feature) {
     return true;
 }
+constexpr bool paired_moves = false;
 } // namespace zq
 #define ZQ_ARCH_VERSIONS
 #endif

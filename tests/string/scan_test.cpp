@@ -94,6 +94,7 @@ TEST_P(Scans, LengthAndUnitSearchAtEveryLengthAndStart) {
                 ASSERT_EQ(v.wcsrchr(s, sought), nullptr);
                 ASSERT_EQ(v.wcschr(s, 0), s + n);
                 ASSERT_EQ(v.wcsrchr(s, 0), s + n);
+                ASSERT_EQ(v.wcschr(s, 0x10000u), nullptr) << "low 16 bits those of the 0";
                 ASSERT_EQ(v.wmemchr(s, sought, n), nullptr);
                 ASSERT_EQ(v.wmemchr(s, sought, n + 1), nullptr) << "the 0 is no match";
                 ASSERT_EQ(v.wmemchr(s, 0, n + 1), s + n);
@@ -104,6 +105,8 @@ TEST_P(Scans, LengthAndUnitSearchAtEveryLengthAndStart) {
                     ASSERT_EQ(v.wcsrchr(s, sought), s + k) << "at " << k;
                     ASSERT_EQ(v.wmemchr(s, sought, n), s + k) << "at " << k;
                     ASSERT_EQ(v.wmemchr(s, sought + 0x10000u, n), nullptr);
+                    ASSERT_EQ(v.wcschr(s, sought + 0x10000u), nullptr);
+                    ASSERT_EQ(v.wcsrchr(s, sought + 0x10000u), nullptr);
                     if (k > 0) {
                         s[0] = sought;
                         ASSERT_EQ(v.wcschr(s, sought), s) << "at " << k;

@@ -16,6 +16,9 @@ namespace neon {
 ZQ_VERSIONED(ZQ_DECLARE, )
 }
 
+// A 32-byte vector moves as two registers at once (ld1, st1).
+constexpr bool paired_moves = true;
+
 #define ZQ_ARCH_VERSIONS ZQ_VERSION(neon, feature::neon),
 
 } // namespace zq

@@ -13,7 +13,7 @@ namespace zq {
 namespace {
 // The copies with the scans inlined: a short string costs no further call.
 template <class V>
-using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V>>>;
+using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V>>, zeros<V>>;
 } // namespace
 } // namespace zq
 
@@ -26,7 +26,7 @@ using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V
         return scan_wcslen<V>(s);                                                                  \
     }                                                                                              \
     zq_wchar *zq::ns::wcscpy(zq_wchar *d, const zq_wchar *s) {                                     \
-        if constexpr (line<V> == V::bytes) return scan_wcscpy<V>(d, s);                            \
+        if constexpr (V::link_register) return scan_wcscpy<V>(d, s);                               \
         return vector_strings<V>::wcscpy(d, s);                                                    \
     }                                                                                              \
     zq_wchar *zq::ns::wcsncpy(zq_wchar *d, const zq_wchar *s, size_t n) {                          \
