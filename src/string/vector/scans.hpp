@@ -91,6 +91,21 @@ zq_wchar *scan_wcschr(const zq_wchar *s, zq_wint c) {
         [c](const zq_wchar *t) { return portable::wcschr(t, c); });
 }
 
+// The bytes of the aligned groups of lines that wcsrchr reads at once past
+// its head: a pair of lines, and at least 64 bytes, so that a group of lines
+// of one block gives a mask for more than one of them.
+template <class V>
+constexpr size_t group = 2 * line<V> > 64 ? 2 * line<V> : 64;
+
+// The last c in the group at g, found from its last line back; the group
+// holds one.
+template <class V>
+const zq_wchar *last_in_group(const char *g, zq_wint c) {
+    const auto sought = equal_to<V>(c);
+    for (const char *q = g + group<V> - line<V>;; q -= line<V>)
+        if (uint64_t m = hits<V>(q, aligned<V>(), sought)) return units(q) + last_unit<V>(m);
+}
+
 // The last c from the aligned line at p on, before the terminator, or
 // `last`. Out of line, so that short strings take no stack frame.
 template <class V>
@@ -108,28 +123,27 @@ template <class V>
             last = units(q) + last_unit<V>(hits<V>(q, load, sought));
         return false;
     };
-    if (address(p) & line<V>) {
+    // A group's lines folded into one block, for a cheap "none" test.
+    const auto folded = [&](const char *g, auto test) {
+        auto v = any<V>(g, load, test);
+        for (size_t i = line<V>; i < group<V>; i += line<V>)
+            v = V::either(v, any<V>(g + i, load, test));
+        return v;
+    };
+    for (; address(p) & (group<V> - 1); p += line<V>)
         if (step(p)) return last;
-        p += line<V>;
-    }
-    // Aligned pairs of lines, as in next_hit. A pair that holds c but no
-    // terminator is only remembered; its last c is found once, at the end.
+    // Aligned groups, which lie in one page, as the pairs of next_hit do. A
+    // group that holds c but no terminator is only remembered; its last c is
+    // found once, at the end.
     const char *seen = nullptr;
-    for (;; p += 2 * line<V>) {
-        const auto z = V::either(any<V>(p, load, end), any<V>(p + line<V>, load, end));
-        if (V::mask(z)) break;
-        const auto m = V::either(any<V>(p, load, sought), any<V>(p + line<V>, load, sought));
-        if (V::mask(m)) seen = p;
+    for (;; p += group<V>) {
+        if (V::mask(folded(p, end))) break;
+        if (V::mask(folded(p, sought))) seen = p;
     }
-    const zq_wchar *before = last; // the last c before the terminator's pair
-    if (seen) {
-        const uint64_t high = hits<V>(seen + line<V>, load, sought);
-        before = high ? units(seen + line<V>) + last_unit<V>(high)
-                      : units(seen) + last_unit<V>(hits<V>(seen, load, sought));
-    }
-    last = before;
-    if (!step(p)) step(p + line<V>); // the pair holds the terminator
-    return last;
+    if (seen) last = last_in_group<V>(seen, c); // the last c before the terminator's group
+    // The group that holds the terminator.
+    for (;; p += line<V>)
+        if (step(p)) return last;
 }
 
 // Out of line, like last_after, so that wcsrchr's own path needs no frame.
