@@ -215,10 +215,11 @@ zq_wchar *scan_wcsrchr(const zq_wchar *s, zq_wint c) {
 // block is read in the aligned lines that hold its units, as a string is,
 // and no further than the line of the first match or of the last unit of
 // the count: a count larger than the readable memory is safe when a match
-// comes first, as for the plain loop.
+// comes first, as for the plain loop. Whole groups of lines, as wcsrchr
+// reads them, while the count goes past them.
 template <class V>
 [[gnu::noinline]] zq_wchar *match_in_lines(const char *p, zq_wint c, size_t n) {
-    constexpr size_t per_line = line_units<V>;
+    constexpr size_t per_line = line_units<V>, per_group = group<V> / 2;
     const auto load = aligned<V>();
     const auto test = equal_to<V>(c);
     // The match in the line at q, `left` units of the count in it.
@@ -226,19 +227,26 @@ template <class V>
         const uint64_t h = hits<V>(q, load, test) & first_units<V>(left);
         return h ? units(q) + first_unit<V>(h) : nullptr;
     };
-    if ((address(p) & line<V>) && n > per_line) { // on to an aligned pair
+    // On to an aligned group: at most all its lines but one.
+    for (size_t i = line<V>; i < group<V> && (address(p) & (group<V> - 1)) && n > per_line;
+         i += line<V>, p += line<V>, n -= per_line)
         if (V::mask(any<V>(p, load, test))) return found(p, per_line);
-        p += line<V>, n -= per_line;
+    for (; n > per_group; p += group<V>, n -= per_group) {
+        auto v = any<V>(p, load, test);
+        for (size_t i = line<V>; i < group<V>; i += line<V>)
+            v = V::either(v, any<V>(p + i, load, test));
+        if (V::mask(v)) {
+            for (size_t i = 0; i + line<V> < group<V>; i += line<V>)
+                if (zq_wchar *r = found(p + i, per_line)) return r;
+            return found(p + group<V> - line<V>, per_line); // the group holds a match
+        }
     }
-    // Pairs of lines in one page, while the count goes past both.
-    for (; n > 2 * per_line; p += 2 * line<V>, n -= 2 * per_line) {
-        const auto low = any<V>(p, load, test), high = any<V>(p + line<V>, load, test);
-        if (V::mask(V::either(low, high)))
-            return V::mask(low) ? found(p, per_line) : found(p + line<V>, per_line);
+    // The lines that hold the last unit of the count, n <= per_group.
+    for (size_t i = 0; i + line<V> < group<V>; i += line<V>) {
+        if (zq_wchar *r = found(p + i, n - i / 2)) return r;
+        if (n <= i / 2 + per_line) return nullptr;
     }
-    // The one or two lines that hold the last unit of the count.
-    if (zq_wchar *r = found(p, n)) return r;
-    return n > per_line ? found(p + line<V>, n - per_line) : nullptr;
+    return found(p + group<V> - line<V>, n - per_group + per_line);
 }
 
 // wmemchr where the head does not lie in the page: the line of s, then the
