@@ -12,6 +12,9 @@
 #include "string/versions.hpp"
 
 namespace zq {
+// Internal linkage, as for the vector kernels: the copies compiled for one
+// instruction set (the AVX2 file) never stand in for those of another.
+namespace {
 
 // The most units a block move makes itself: 64 bytes.
 constexpr size_t short_units = 32;
@@ -32,39 +35,47 @@ void move_two(zq_wchar *d, const zq_wchar *s, size_t n) {
     std::memcpy(d, &head, sizeof(T));
     std::memcpy(d + (n - w), &tail, sizeof(T));
 }
-// The same for n units, twice those of a T to four times: the first two T
-// and the last two.
-template <class T>
-void move_four(zq_wchar *d, const zq_wchar *s, size_t n) {
-    constexpr size_t w = units_of<T>;
-    T a, b, y, z;
-    std::memcpy(&a, s, sizeof(T));
-    std::memcpy(&b, s + w, sizeof(T));
-    std::memcpy(&y, s + (n - 2 * w), sizeof(T));
-    std::memcpy(&z, s + (n - w), sizeof(T));
-    std::memcpy(d, &a, sizeof(T));
-    std::memcpy(d + w, &b, sizeof(T));
-    std::memcpy(d + (n - 2 * w), &y, sizeof(T));
-    std::memcpy(d + (n - w), &z, sizeof(T));
+
+// The same with the blocks of short_moves (versions.hpp): n units, one block
+// to two, from the two ends; or, in four, two blocks to four from the first
+// two blocks and the last two.
+template <class M = short_moves>
+void move_two_blocks(zq_wchar *d, const zq_wchar *s, size_t n) {
+    constexpr size_t w = sizeof(typename M::block) / sizeof(zq_wchar);
+    typename M::block head, tail;
+    M::load(head, s);
+    M::load(tail, s + (n - w));
+    M::store(d, head);
+    M::store(d + (n - w), tail);
+}
+template <class M = short_moves>
+void move_four_blocks(zq_wchar *d, const zq_wchar *s, size_t n) {
+    constexpr size_t w = sizeof(typename M::block) / sizeof(zq_wchar);
+    typename M::block a, b, y, z;
+    M::load(a, s);
+    M::load(b, s + w);
+    M::load(y, s + (n - 2 * w));
+    M::load(z, s + (n - w));
+    M::store(d, a);
+    M::store(d + w, b);
+    M::store(d + (n - 2 * w), y);
+    M::store(d + (n - w), z);
 }
 
-// Byte vectors that ask for no alignment, so that a frame holding one needs
-// no realigning. 16 bytes fit a register of every CPU with vectors; 32 are
-// moved as one only where the architecture keeps them in registers
-// (paired_moves), else as two of 16.
-typedef char bytes16 __attribute__((vector_size(16), aligned(1)));
+// 32 bytes that ask for no alignment, for the architectures that move them
+// as a pair of registers (short_moves::pairs).
 typedef char bytes32 __attribute__((vector_size(32), aligned(1)));
 
 // n units from s to d, then d: up to short_units in registers, all loads
 // before the stores, so that overlapping blocks move right; longer ones by
 // `platform` (the platform's memcpy or memmove), which returns d, so that
 // the move ends in a jump to it and a short one needs no stack frame. A
-// count of 8 to 16 units, one 16-byte register at each end, is tested
-// first, in one comparison.
+// count of 8 to 16 units, one 16-byte block at each end, is tested first,
+// in one comparison.
 template <void *(*platform)(void *, const void *, size_t)>
 [[gnu::always_inline]] inline zq_wchar *block_move(zq_wchar *dst, const zq_wchar *src, size_t n) {
     if (n - 8 <= 8) {
-        move_two<bytes16>(dst, src, n);
+        move_two_blocks(dst, src, n);
     } else if (n < 8) {
         if (n >= 4)
             move_two<uint64_t>(dst, src, n);
@@ -73,10 +84,10 @@ template <void *(*platform)(void *, const void *, size_t)>
         else if (n)
             *dst = *src;
     } else if (n <= short_units) {
-        if constexpr (paired_moves)
+        if constexpr (short_moves::pairs)
             move_two<bytes32>(dst, src, n);
         else
-            move_four<bytes16>(dst, src, n);
+            move_four_blocks(dst, src, n);
     } else {
         return static_cast<zq_wchar *>(platform(dst, src, n * sizeof(zq_wchar)));
     }
@@ -128,4 +139,5 @@ struct strings_over {
     }
 };
 
+} // namespace
 } // namespace zq

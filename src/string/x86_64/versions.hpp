@@ -10,8 +10,8 @@ namespace zq {
 enum class feature { none, sse2, avx2 };
 
 // No 32-byte register without AVX: a 32-byte vector would be moved through
-// a realigned stack frame.
-constexpr bool paired_moves = false;
+// a realigned stack frame, so 32 bytes move as two blocks.
+using short_moves = memory_moves;
 
 namespace sse2 {
 ZQ_VERSIONED(ZQ_DECLARE, )
