@@ -13,8 +13,8 @@ size_t zq::portable::wcslen(const zq_wchar *s) {
     return static_cast<size_t>(p - s);
 }
 
-using plain_strings =
-    zq::strings_over<zq::portable::wcslen, zq::length_within<zq::portable::wmemchr>>;
+using plain_strings = zq::strings_over<zq::portable::wcslen, zq::length_within<zq::portable::wmemchr>,
+                                       zq::platform_zeros>;
 
 zq_wchar *zq::portable::wcscpy(zq_wchar *dst, const zq_wchar *src) {
     return plain_strings::wcscpy(dst, src);

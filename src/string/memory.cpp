@@ -30,20 +30,9 @@ zq_wchar *zq::portable::wmemset(zq_wchar *s, zq_wint c, size_t n) {
 // that it is right for overlapping blocks too; longer ones go to the
 // platform.
 zq_wchar *zq_wmemmove(zq_wchar *dst, const zq_wchar *src, size_t n) {
-    if (n <= zq::short_units)
-        zq::copy_short(dst, src, n);
-    else
-        std::memmove(dst, src, n * sizeof(zq_wchar));
-    return dst;
+    return zq::block_move<std::memmove>(dst, src, n);
 }
 
-// On aarch64 the copy ends in the platform's call, so that a short one takes
-// no stack frame; on x86-64 that measured slower for short copies.
 zq_wchar *zq_wmemcpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
-#if defined(__aarch64__)
-    return zq::copied(dst, src, n);
-#else
-    zq::copy(dst, src, n);
-    return dst;
-#endif
+    return zq::copy(dst, src, n);
 }

@@ -70,9 +70,26 @@ ZQ_VERSIONED(ZQ_DECLARE, )
 }
 } // namespace zq
 
+namespace zq {
+namespace {
+// How the short copies (copy.hpp) move 16 bytes through a register where
+// the architecture names nothing better: a byte vector that asks for no
+// alignment, by memcpy; 32 bytes as two of them (pairs: false).
+struct memory_moves {
+    typedef char block __attribute__((vector_size(16), aligned(1)));
+    static constexpr bool pairs = false;
+    // By reference: a vector as a result or an argument has another ABI
+    // where the code may not use vector registers (i686).
+    static void load(block &v, const zq_wchar *p) { __builtin_memcpy(&v, p, sizeof v); }
+    static void store(zq_wchar *p, const block &v) { __builtin_memcpy(p, &v, sizeof v); }
+};
+} // namespace
+} // namespace zq
+
 // Each architecture's part: `feature` (what a version needs of the CPU and
 // the system, `none` for the plain loops), runs(feature), its versions'
-// declarations and ZQ_ARCH_VERSIONS, its entries of the list below.
+// declarations and ZQ_ARCH_VERSIONS, its entries of the list below; and
+// short_moves, how its short copies move 16 and 32 bytes in registers.
 #if ZQ_VECTOR && defined(__x86_64__)
 #include "string/x86_64/versions.hpp"
 #elif ZQ_VECTOR && defined(__aarch64__)
@@ -83,6 +100,7 @@ enum class feature { none };
 constexpr bool runs(feature) {
     return true;
 }
+using short_moves = memory_moves;
 } // namespace zq
 #define ZQ_ARCH_VERSIONS
 #endif

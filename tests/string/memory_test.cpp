@@ -112,6 +112,34 @@ TEST(Wmemmove, OverlapInEitherDirection) {
     }
 }
 
+// Counts in each size class of the moves made in registers (1, 2 to 3, 4
+// to 7, 8 to 16, 17 to 32 units) and past them, overlapping by a few units
+// and by most of the count in either direction; wmemcpy over the same
+// counts without overlap.
+TEST(Wmemmove, EverySizeClassOverlappingEitherWay) {
+    constexpr size_t room = 80;
+    std::u16string letters(room, 0);
+    for (size_t i = 0; i < room; i++) letters[i] = static_cast<char16_t>(0x100 + i);
+    for (size_t n : {1u, 2u, 3u, 4u, 7u, 8u, 9u, 16u, 17u, 24u, 32u, 33u, 40u}) {
+        for (size_t shift : {1u, 3u, 8u, 20u}) {
+            for (bool forward : {true, false}) {
+                const size_t to = forward ? shift : 0, from = forward ? 0 : shift;
+                guarded buf(letters, room);
+                zq_wchar *const block = buf.dst();
+                EXPECT_EQ(zq_wmemmove(block + to, block + from, n), block + to);
+                std::u16string want = letters;
+                want.replace(to, n, letters.substr(from, n));
+                EXPECT_EQ(buf.head(room), want) << n << " " << shift << " " << forward;
+                EXPECT_TRUE(buf.fill_outside(room)) << n << " " << shift << " " << forward;
+            }
+        }
+        guarded buf;
+        EXPECT_EQ(zq_wmemcpy(buf.dst(), letters.data(), n), buf.dst());
+        EXPECT_EQ(buf.head(n), letters.substr(0, n)) << n;
+        EXPECT_TRUE(buf.fill_outside(n)) << n;
+    }
+}
+
 TEST(Wmemmove, CopiesZerosAndWritesOnlyCountUnits) {
     const std::u16string_view src = u"\0x\0\xFFFF"sv;
     guarded buf;

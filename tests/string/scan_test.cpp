@@ -94,6 +94,7 @@ TEST_P(Scans, LengthAndUnitSearchAtEveryLengthAndStart) {
                 ASSERT_EQ(v.wcsrchr(s, sought), nullptr);
                 ASSERT_EQ(v.wcschr(s, 0), s + n);
                 ASSERT_EQ(v.wcsrchr(s, 0), s + n);
+                ASSERT_EQ(v.wcschr(s, 0x10000u), nullptr) << "low 16 bits those of the 0";
                 ASSERT_EQ(v.wmemchr(s, sought, n), nullptr);
                 ASSERT_EQ(v.wmemchr(s, sought, n + 1), nullptr) << "the 0 is no match";
                 ASSERT_EQ(v.wmemchr(s, 0, n + 1), s + n);
@@ -104,6 +105,8 @@ TEST_P(Scans, LengthAndUnitSearchAtEveryLengthAndStart) {
                     ASSERT_EQ(v.wcsrchr(s, sought), s + k) << "at " << k;
                     ASSERT_EQ(v.wmemchr(s, sought, n), s + k) << "at " << k;
                     ASSERT_EQ(v.wmemchr(s, sought + 0x10000u, n), nullptr);
+                    ASSERT_EQ(v.wcschr(s, sought + 0x10000u), nullptr);
+                    ASSERT_EQ(v.wcsrchr(s, sought + 0x10000u), nullptr);
                     if (k > 0) {
                         s[0] = sought;
                         ASSERT_EQ(v.wcschr(s, sought), s) << "at " << k;
@@ -266,6 +269,71 @@ TEST_P(Scans, StringsAndBlocksEndingAtAPageEdge) {
                 ASSERT_EQ(v.wcscmp(a, b), 0) << start;
                 ASSERT_EQ(v.wcscmp(b, a), 0) << start;
             }
+        }
+    }
+}
+
+// Long strings and blocks: the first difference, or a terminator, in every
+// part of the chunks that the comparisons test at once and of the last bytes
+// of a count, at several starts of both; in ordinary memory, at page offsets
+// whose OR leaves no room before the page end while each leaves some, and
+// ending at a page edge with nothing readable after.
+TEST_P(Scans, ComparisonOfLongStringsAndBlocks) {
+    const zq::version &v = GetParam();
+    guarded_area ga, gb;
+    ASSERT_TRUE(ga.ok() && gb.ok());
+    std::vector<zq_wchar> ma(1100 + 64), mb(1100 + 64);
+    const auto line_start = [](std::vector<zq_wchar> &m) {
+        return m.data() + (32 - reinterpret_cast<uintptr_t>(m.data()) / 2 % 32);
+    };
+    const auto check = [&v](zq_wchar *a, zq_wchar *b, size_t n) {
+        for (size_t i = 0; i < n; i++) a[i] = b[i] = filler(i);
+        a[n] = b[n] = 0;
+        ASSERT_EQ(v.wcscmp(a, b), 0);
+        ASSERT_EQ(v.wmemcmp(a, b, n), 0);
+        ASSERT_EQ(v.wcsncmp(a, b, SIZE_MAX), 0);
+        ASSERT_EQ(v.wcsnicmp(a, b, n), 0);
+        const size_t places[] = {0,      31,     32,     63,     64,     95,    96,     127,
+                                 128,    159,    160,    191,    192,    255,   n - 65, n - 64,
+                                 n - 63, n - 33, n - 32, n - 31, n - 17, n - 2, n - 1};
+        for (size_t k : places) {
+            if (k >= n) continue;
+            SCOPED_TRACE("n " + std::to_string(n) + " at " + std::to_string(k));
+            const zq_wchar kept = b[k];
+            b[k] = 0xFFFF;
+            const int expected = static_cast<int>(a[k]) - 0xFFFF;
+            ASSERT_EQ(v.wcscmp(a, b), expected);
+            ASSERT_EQ(v.wcsicmp(b, a), 1);
+            for (size_t count : {k + 1, k + 2, k + 33, k + 64, n, SIZE_MAX}) {
+                if (count <= n) {
+                    ASSERT_EQ(v.wmemcmp(a, b, count), expected) << count;
+                }
+                ASSERT_EQ(v.wcsncmp(a, b, count), expected) << count;
+                ASSERT_EQ(v.wcsnicmp(a, b, count), -1) << count;
+            }
+            ASSERT_EQ(v.wmemcmp(a, b, k), 0);
+            ASSERT_EQ(v.wcsncmp(a, b, k), 0);
+            ASSERT_EQ(v.wcsnicmp(a, b, k), 0);
+            b[k] = kept;
+            a[k] = b[k] = 0;
+            ASSERT_EQ(v.wcscmp(a, b), 0);
+            ASSERT_EQ(v.wcsncmp(a, b, SIZE_MAX), 0);
+            ASSERT_EQ(v.wcsicmp(a, b), 0);
+            a[k] = b[k] = kept;
+        }
+    };
+    for (size_t n : {150u, 300u, 1000u}) {
+        for (size_t sa : {0u, 5u, 31u}) {
+            for (size_t sb : {0u, 3u, 16u, 31u}) {
+                SCOPED_TRACE("starts " + std::to_string(sa) + " " + std::to_string(sb));
+                check(line_start(ma) + sa, line_start(mb) + sb, n);
+                // Page offsets 0x840 + 2 sa and 0x7C2 + 2 sb bytes: their OR is past 0xFC0.
+                check(ga.first() + 0x420 + sa, gb.first() + 0x3E1 + sb, n);
+            }
+        }
+        for (size_t shift = 0; shift < line_units; shift += 5) {
+            SCOPED_TRACE("at a page edge, shift " + std::to_string(shift));
+            check(ga.last(n + 1), gb.last(n + 1 + shift), n);
         }
     }
 }

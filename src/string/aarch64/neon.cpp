@@ -33,6 +33,13 @@ struct neon_blocks {
     static uint64_t mask(vec v) {
         return vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(v, 4)), 0);
     }
+    // The mask of two blocks at once: each lane narrowed to a byte (uzp1),
+    // then shifted as in mask(), so two bits of the mask for each byte.
+    static constexpr unsigned pair_mask_bits = 2;
+    static uint64_t pair_mask(vec low, vec high) {
+        const uint8x16_t narrowed = vuzp1q_u8(vreinterpretq_u8_u16(low), vreinterpretq_u8_u16(high));
+        return mask(vreinterpretq_u16_u8(narrowed));
+    }
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 // Mach-O alike.
 #pragma once
 
+#include <arm_neon.h>
+
 namespace zq {
 
 enum class feature { none, neon };
@@ -15,6 +17,19 @@ constexpr bool runs(feature) {
 namespace neon {
 ZQ_VERSIONED(ZQ_DECLARE, )
 }
+
+// 16 bytes by NEON's own load and store, which take an address plus a
+// register: by memcpy the compiler would move them through a pair of
+// general registers, whose loads need their addresses made first. A 32-byte
+// vector moves as two registers at once (ld1, st1).
+struct short_moves {
+    using block = uint16x8_t;
+    static constexpr bool pairs = true;
+    static void load(block &v, const zq_wchar *p) {
+        v = vld1q_u16(reinterpret_cast<const uint16_t *>(p));
+    }
+    static void store(zq_wchar *p, const block &v) { vst1q_u16(reinterpret_cast<uint16_t *>(p), v); }
+};
 
 #define ZQ_ARCH_VERSIONS ZQ_VERSION(neon, feature::neon),
 

@@ -8,6 +8,16 @@
 #include "ctype/ctype_tables.hpp"
 #include "string/vector/lines.hpp"
 
+// The block operations below are inlined wherever they are used when
+// optimizing (left to itself the compiler calls the test of a chunk once a
+// chunk); without optimization each body inlined would add all its values
+// to the caller's frame.
+#if defined(__OPTIMIZE__)
+#define ZQ_BLOCK_INLINE [[gnu::always_inline]] inline
+#else
+#define ZQ_BLOCK_INLINE inline
+#endif
+
 namespace zq {
 namespace {
 
@@ -50,30 +60,85 @@ template <bool strings, bool folded>
     return i < n ? order<folded>(a[i], b[i]) : 0;
 }
 
-// The lanes where a and b differ, or, for strings, where a ends too:
-// a & (a == b) is 0 exactly there. Folded, a and b are the same where they
-// are equal, or differ in bit 0x20 alone and a is a letter: A to Z and a to
-// z are the units whose form with that bit set is a to z.
-template <class V, bool strings, bool folded>
-typename V::vec stop(typename V::vec a, typename V::vec b) {
-    auto same = V::equal(a, b);
-    if (folded) {
-        const auto case_only = V::equal(V::exclusive(a, b), V::splat(0x20));
-        same = V::either(same, V::both(case_only, V::letter(a)));
-    }
-    return V::equal(strings ? V::both(same, a) : same, V::zero());
+// The lanes where a and b are the same. Folded, that is where they are
+// equal, or differ in bit 0x20 alone and a is a letter (A to Z and a to z
+// are the units whose form with that bit set is a to z): where a ^ b, with
+// bit 0x20 set where a is a letter, is just that bit or none.
+template <class V, bool folded>
+ZQ_BLOCK_INLINE typename V::vec same(typename V::vec a, typename V::vec b) {
+    if (!folded) return V::equal(a, b);
+    const auto letter_bit = V::both(V::letter(a), V::splat(0x20));
+    return V::equal(V::either(V::exclusive(a, b), letter_bit), letter_bit);
 }
 
-template <class V, bool folded>
+// The lanes where a and b differ, or, for strings, where a ends too:
+// a & same is 0 exactly there.
+template <class V, bool strings, bool folded>
+ZQ_BLOCK_INLINE typename V::vec stop(typename V::vec a, typename V::vec b) {
+    const auto s = same<V, folded>(a, b);
+    return V::equal(strings ? V::both(s, a) : s, V::zero());
+}
+
+// The result at the first stop of mask m over the bytes at pa and pb, with
+// `bits` mask bits a byte. Each unit's bits are all set or all clear, so the
+// lowest bit set is a unit's first, and divided by `bits` its byte offset.
+template <class V, bool folded, unsigned bits = V::mask_bits>
 int difference(const char *pa, const char *pb, uint64_t m) {
-    const size_t i = first_unit<V>(m);
-    return order<folded>(units(pa)[i], units(pb)[i]);
+    const size_t at = static_cast<unsigned>(__builtin_ctzll(m)) / bits;
+    return order<folded>(*units(pa + at), *units(pb + at));
+}
+
+// The first look goes in steps of 16 units, one 64-bit mask each: one
+// block, or two blocks' masks side by side, or, where those would not fit,
+// the block type's mask of a pair (pair_mask_bits bits a byte).
+constexpr size_t step_bytes = 32;
+template <class V>
+constexpr bool narrows_pairs = requires {
+    V::pair_mask_bits;
+};
+template <class V>
+constexpr unsigned step_bits = [] {
+    if constexpr (narrows_pairs<V>)
+        return V::pair_mask_bits;
+    else
+        return V::mask_bits;
+}();
+
+// The stops of the 16 units at pa and at pb, one mask of step_bits<V> bits
+// a byte; for blocks, from the lanes that are the same, the mask turned over.
+template <class V, bool strings, bool folded>
+ZQ_BLOCK_INLINE uint64_t step_stops(const char *pa, const char *pb) {
+    static_assert(step_bytes * step_bits<V> <= 64 &&
+                  (V::bytes == step_bytes || 2 * V::bytes == step_bytes));
+    const auto at = [&](size_t i) {
+        const auto a = V::loadu(pa + i), b = V::loadu(pb + i);
+        if constexpr (strings)
+            return stop<V, strings, folded>(a, b);
+        else
+            return same<V, folded>(a, b);
+    };
+    uint64_t m;
+    if constexpr (V::bytes == step_bytes)
+        m = V::mask(at(0));
+    else if constexpr (narrows_pairs<V>)
+        m = V::pair_mask(at(0), at(V::bytes));
+    else
+        m = V::mask(at(0)) | V::mask(at(V::bytes)) << V::bytes * V::mask_bits;
+    if constexpr (strings) return m;
+    constexpr unsigned bits = step_bytes * step_bits<V>;
+    return ~m & (bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits % 64) - 1);
+}
+
+// The mask bits of the first k units of a step (k below 16).
+template <class V>
+uint64_t first_of_step(size_t k) {
+    return (uint64_t{1} << 2 * step_bits<V> * k) - 1;
 }
 
 // The stops of the `size` bytes at pa and at pb, both perhaps unaligned:
 // the mask of a line, or whether two lines hold any.
 template <class V, bool strings, bool folded, size_t size = line<V>>
-auto stops(const char *pa, const char *pb) {
+ZQ_BLOCK_INLINE auto stops(const char *pa, const char *pb) {
     if constexpr (size == line<V>) {
         uint64_t m = 0;
         for (size_t i = 0; i < line<V>; i += V::bytes)
@@ -85,7 +150,8 @@ auto stops(const char *pa, const char *pb) {
         auto same = V::equal(V::loadu(pa), V::loadu(pb));
         for (size_t i = V::bytes; i < size; i += V::bytes)
             same = V::both(same, V::equal(V::loadu(pa + i), V::loadu(pb + i)));
-        return V::mask(V::equal(same, V::zero())) != 0;
+        constexpr unsigned bits = V::bytes * V::mask_bits;
+        return (~V::mask(same) & (bits == 64 ? ~uint64_t{0} : (uint64_t{1} << bits % 64) - 1)) != 0;
     } else {
         auto m = stop<V, strings, folded>(V::loadu(pa), V::loadu(pb));
         for (size_t i = V::bytes; i < size; i += V::bytes)
@@ -101,22 +167,60 @@ size_t to_page_end(const char *p) {
     return crosses_page<V>(p) ? (page - (address(p) & (page - 1))) / 2 : line_units<V>;
 }
 
-// The comparison from a's aligned line at pa on, b's bytes at pb: what
-// compare() leaves after the first bytes of both. Out of line, so that a
-// short string or count ends without its stack frame.
+// The result at the first stop in the `size` bytes at pa and pb, which lie
+// in their pages and within the count, or 0 where they hold none: line by
+// line, or step by step where a step is the larger.
 template <class V, bool strings, bool folded>
-[[gnu::noinline]] int compare_lines(const char *pa, const char *pb, size_t n) {
-    constexpr size_t per_line = line_units<V>;
+int first_stop_within(const char *pa, const char *pb, size_t size) {
+    if constexpr (line<V> >= step_bytes) {
+        for (size_t i = 0; i < size; i += line<V>)
+            if (uint64_t m = stops<V, strings, folded>(pa + i, pb + i))
+                return difference<V, folded>(pa + i, pb + i, m);
+    } else {
+        for (size_t i = 0; i < size; i += step_bytes)
+            if (uint64_t m = step_stops<V, strings, folded>(pa + i, pb + i))
+                return difference<V, folded, step_bits<V>>(pa + i, pb + i, m);
+    }
+    return 0;
+}
+
+// Whether the `size` bytes from p stay in its page.
+template <size_t size>
+bool stays_in_page(const char *p) {
+    return (address(p) & (page - 1)) <= page - size;
+}
+
+// The comparison from a's aligned line at pa on, b's bytes at pb, the first
+// of n units (at least one): what compare() leaves after the first bytes of
+// both, all of them from `start` (a's) to pa compared already and without a
+// stop. Out of line, so that a short string or count ends without its stack
+// frame.
+//
+// Chunks of 128 bytes, as many as lie within the count and, for both, in the
+// page they start in, each tested for a stop at once; the one that holds it
+// is looked at again, a line or a step at a time. Where the count ends
+// within the next chunk, its last 64 or 128 bytes so, where they lie in a
+// page for both and after start; else, and where b's or a's page ends within
+// the next chunk, a line at a time, b's part up to its page edge first.
+template <class V, bool strings, bool folded>
+[[gnu::noinline]] int compare_lines(const char *start, const char *pa, const char *pb, size_t n) {
+    constexpr size_t per_line = line_units<V>, chunk = 128, per_chunk = chunk / 2;
     const auto within = [&n](uint64_t m) { return m & first_units<V>(n); };
-    // a is compared a chunk of 128 bytes at once where pa is at an aligned
-    // one, which lies in one page, and the same bytes of b stay in its page.
-    constexpr size_t chunk = 128, per_chunk = chunk / 2;
-    for (;; pa += line<V>, pb += line<V>, n -= per_line) {
-        if (!(address(pa) & (chunk - line<V>)) && (address(pb) & (page - 1)) <= page - chunk &&
-            n >= per_chunk && !stops<V, strings, folded, chunk>(pa, pb)) {
-            pa += chunk - line<V>, pb += chunk - line<V>, n -= per_chunk - per_line;
-            if (n == per_line) return 0;
-            continue;
+    for (;;) {
+        const size_t offset_a = address(pa) & (page - 1), offset_b = address(pb) & (page - 1);
+        size_t k = std::min((page - std::max(offset_a, offset_b)) / chunk, n / per_chunk);
+        for (; k; k--, pa += chunk, pb += chunk, n -= per_chunk)
+            if (stops<V, strings, folded, chunk>(pa, pb))
+                return first_stop_within<V, strings, folded>(pa, pb, chunk);
+        if (!n) return 0;
+        if (n < per_chunk) {
+            // The count's last 64 or 128 bytes, the first of them perhaps seen.
+            const size_t last = n <= per_chunk / 2 ? chunk / 2 : chunk;
+            const char *ta = pa + 2 * n - last, *tb = pb + 2 * n - last;
+            if (ta >= start &&
+                (last == chunk ? stays_in_page<chunk>(ta) && stays_in_page<chunk>(tb)
+                               : stays_in_page<chunk / 2>(ta) && stays_in_page<chunk / 2>(tb)))
+                return first_stop_within<V, strings, folded>(ta, tb, last);
         }
         if (crosses_page<V>(pb)) {
             const size_t o = offset<V>(pb);
@@ -127,6 +231,7 @@ template <class V, bool strings, bool folded>
         if (uint64_t m = within(stops<V, strings, folded>(pa, pb)))
             return difference<V, folded>(pa, pb, m);
         if (n <= per_line) return 0;
+        pa += line<V>, pb += line<V>, n -= per_line;
     }
 }
 
@@ -147,11 +252,62 @@ template <class V, bool strings, bool folded>
         return difference<V, folded>(pa, pb, m);
     if (n <= line_units<V>) return 0;
     const size_t step = line<V> - offset<V>(pa);
-    return compare_lines<V, strings, folded>(pa + step, pb + step, n - step / 2);
+    return compare_lines<V, strings, folded>(pa, pa + step, pb + step, n - step / 2);
 }
 
-// The bytes of each string that compare() looks at first, block by block.
-constexpr size_t first_look = 64;
+// The bytes of each string that compare() looks at first: two steps.
+constexpr size_t first_look = 2 * step_bytes;
+
+// Whether the first 64 bytes from an address run into the next page.
+inline bool near_end(uintptr_t p) {
+    return (p & (page - 1)) > page - first_look;
+}
+
+// compare() after a first step of 16 units that held no stop, for a count
+// above 16: the second step, then the lines of a from its 65th byte on. Out
+// of line, so that a string or count that the first step decides needs no
+// registers kept for what follows.
+template <class V, bool strings, bool folded>
+[[gnu::noinline]] int compare_after_a_step(const char *pa, const char *pb, size_t n) {
+    constexpr size_t per_step = step_bytes / 2;
+    uint64_t m = step_stops<V, strings, folded>(pa + step_bytes, pb + step_bytes);
+    if (n < 2 * per_step) m &= first_of_step<V>(n - per_step);
+    if (m) return difference<V, folded, step_bits<V>>(pa + step_bytes, pb + step_bytes, m);
+    if (n <= 2 * per_step) return 0;
+    if ((address(pa) | address(pb)) & 1)
+        return plain<strings, folded>(units(pa + first_look), units(pb + first_look),
+                                      n - 2 * per_step);
+    const size_t skip = static_cast<size_t>(line_of<V>(pa + first_look) - pa);
+    return compare_lines<V, strings, folded>(pa, pa + skip, pb + skip, n - skip / 2);
+}
+
+// compare() from a first step of 16 units, for a count of 16 or more, where
+// the first 64 bytes of both lie in their pages. The steps read from the
+// addresses themselves, so each lane holds a unit even at an odd address;
+// the aligned lines after them would not, and an odd address goes on in the
+// plain loop.
+template <class V, bool strings, bool folded>
+[[gnu::always_inline]] inline int compare_from_a_step(const char *pa, const char *pb, size_t n) {
+    if (uint64_t m = step_stops<V, strings, folded>(pa, pb))
+        return difference<V, folded, step_bits<V>>(pa, pb, m);
+    if (n == step_bytes / 2) return 0;
+    return compare_after_a_step<V, strings, folded>(pa, pb, n);
+}
+
+// compare() where the OR of the two page offsets leaves no room for 64
+// bytes after it, or the count is below 16: each address tested alone, the
+// count's units alone in the first step. Out of line, as rare.
+template <class V, bool strings, bool folded>
+[[gnu::noinline]] int compare_aside(const char *pa, const char *pb, size_t n) {
+    if (near_end(address(pa)) || near_end(address(pb))) {
+        if ((address(pa) | address(pb)) & 1) return plain<strings, folded>(units(pa), units(pb), n);
+        return n ? compare_near_a_page_end<V, strings, folded>(pa, pb, n) : 0;
+    }
+    if (n >= step_bytes / 2) return compare_from_a_step<V, strings, folded>(pa, pb, n);
+    if (!n) return 0;
+    const uint64_t m = step_stops<V, strings, folded>(pa, pb) & first_of_step<V>(n);
+    return m ? difference<V, folded, step_bits<V>>(pa, pb, m) : 0;
+}
 
 // Every comparison in one: strings (wcscmp, and with a count wcsncmp) or
 // blocks (wmemcmp), exact or folded (wcsicmp, wcsnicmp). The first stop
@@ -162,42 +318,16 @@ constexpr size_t first_look = 64;
 // the edge is compared first, against the units of a that start in a's line
 // before; only when it holds no stop does the read go on across the edge.
 // Inline in each export, so that wcscmp's count of SIZE_MAX is a constant.
+// One test of the OR of both page offsets, at least either one, finds that
+// both leave room for 64 bytes.
 template <class V, bool strings, bool folded>
 [[gnu::always_inline]] inline int compare(const zq_wchar *a, const zq_wchar *b, size_t n) {
-    if (!n) return 0;
-    if ((address(a) | address(b)) & 1) return plain<strings, folded>(a, b, n);
-    const char *pa = bytes(a), *pb = bytes(b);
-    constexpr size_t per_block = V::bytes / 2;
-    // The first 64 bytes of each, block by block, where neither runs into
-    // the next page: a short string or count ends there. Then on from the
-    // line of a that holds its 65th byte.
-    const auto in_page = [](const char *p) {
-        return (address(p) & (page - 1)) <= page - first_look;
-    };
-    if (!in_page(pa) || !in_page(pb)) return compare_near_a_page_end<V, strings, folded>(pa, pb, n);
-    if constexpr (!strings && line<V> == V::bytes) {
-        // Where a line is one block (NEON), a count of one to two blocks:
-        // its first block and its last, which may overlap, both within the
-        // count and the 64 bytes just seen to lie in the page.
-        if (n - per_block <= per_block) {
-            if (uint64_t m = V::mask(stop<V, false, folded>(V::loadu(pa), V::loadu(pb))))
-                return difference<V, folded>(pa, pb, m);
-            const size_t t = 2 * (n - per_block);
-            if (uint64_t m = V::mask(stop<V, false, folded>(V::loadu(pa + t), V::loadu(pb + t))))
-                return difference<V, folded>(pa + t, pb + t, m);
-            return 0;
-        }
-    }
-    for (size_t i = 0; i < first_look; i += V::bytes) {
-        uint64_t m = V::mask(stop<V, strings, folded>(V::loadu(pa + i), V::loadu(pb + i)));
-        const size_t left = n - i / 2; // the units of the count from this block on
-        if (left < per_block) m &= (uint64_t{1} << unit_bits<V> * left) - 1;
-        if (m) return difference<V, folded>(pa + i, pb + i, m);
-        if (left <= per_block) return 0;
-    }
-    const size_t step = static_cast<size_t>(line_of<V>(pa + first_look) - pa);
-    return compare_lines<V, strings, folded>(pa + step, pb + step, n - step / 2);
+    if (near_end(address(a) | address(b)) || n < step_bytes / 2) [[unlikely]]
+        return compare_aside<V, strings, folded>(bytes(a), bytes(b), n);
+    return compare_from_a_step<V, strings, folded>(bytes(a), bytes(b), n);
 }
 
 } // namespace
 } // namespace zq
+
+#undef ZQ_BLOCK_INLINE

@@ -13,18 +13,20 @@ namespace zq {
 namespace {
 // The copies with the scans inlined: a short string costs no further call.
 template <class V>
-using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V>>>;
+using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V>>, zeros<V>>;
 } // namespace
 } // namespace zq
 
-// Defines zq::<ns>::wcslen and the rest over the block type V.
+// Defines zq::<ns>::wcslen and the rest over the block type V. The
+// comparisons start at a 64-byte boundary, so that the path that a first
+// step of 16 units decides is fetched in one line (measured: wcscmp of 16
+// units a quarter faster on x86-64 than from 32 bytes into a line).
 #define ZQ_DEFINE_VERSION(ns, V)                                                                   \
     size_t zq::ns::wcslen(const zq_wchar *s) {                                                     \
         return scan_wcslen<V>(s);                                                                  \
     }                                                                                              \
     zq_wchar *zq::ns::wcscpy(zq_wchar *d, const zq_wchar *s) {                                     \
-        if constexpr (line<V> == V::bytes) return scan_wcscpy<V>(d, s);                            \
-        return vector_strings<V>::wcscpy(d, s);                                                    \
+        return scan_wcscpy<V>(d, s);                                                               \
     }                                                                                              \
     zq_wchar *zq::ns::wcsncpy(zq_wchar *d, const zq_wchar *s, size_t n) {                          \
         return vector_strings<V>::wcsncpy(d, s, n);                                                \
@@ -41,16 +43,16 @@ using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V
     zq_wchar *zq::ns::wcsrchr(const zq_wchar *s, zq_wint c) {                                      \
         return scan_wcsrchr<V>(s, c);                                                              \
     }                                                                                              \
-    int zq::ns::wcscmp(const zq_wchar *a, const zq_wchar *b) {                                     \
+    [[gnu::aligned(64)]] int zq::ns::wcscmp(const zq_wchar *a, const zq_wchar *b) {                \
         return compare<V, true, false>(a, b, SIZE_MAX);                                            \
     }                                                                                              \
-    int zq::ns::wcsncmp(const zq_wchar *a, const zq_wchar *b, size_t n) {                          \
+    [[gnu::aligned(64)]] int zq::ns::wcsncmp(const zq_wchar *a, const zq_wchar *b, size_t n) {     \
         return compare<V, true, false>(a, b, n);                                                   \
     }                                                                                              \
-    int zq::ns::wcsicmp(const zq_wchar *a, const zq_wchar *b) {                                    \
+    [[gnu::aligned(64)]] int zq::ns::wcsicmp(const zq_wchar *a, const zq_wchar *b) {               \
         return compare<V, true, true>(a, b, SIZE_MAX);                                             \
     }                                                                                              \
-    int zq::ns::wcsnicmp(const zq_wchar *a, const zq_wchar *b, size_t n) {                         \
+    [[gnu::aligned(64)]] int zq::ns::wcsnicmp(const zq_wchar *a, const zq_wchar *b, size_t n) {    \
         return compare<V, true, true>(a, b, n);                                                    \
     }                                                                                              \
     zq_wchar *zq::ns::wmemset(zq_wchar *s, zq_wint c, size_t n) {                                  \
@@ -59,7 +61,7 @@ using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V
     zq_wchar *zq::ns::wmemchr(const zq_wchar *s, zq_wint c, size_t n) {                            \
         return scan_wmemchr<V>(s, c, n);                                                           \
     }                                                                                              \
-    int zq::ns::wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {                          \
+    [[gnu::aligned(64)]] int zq::ns::wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {     \
         return compare<V, false, false>(a, b, n);                                                  \
     }                                                                                              \
     static_assert(true) // so that a use ends in a semicolon

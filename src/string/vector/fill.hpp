@@ -9,10 +9,10 @@ namespace zq {
 namespace {
 
 // The low 16 bits of c in each of the n units at s, each unit stored once
-// or, where two stores overlap, twice with the same value: unaligned stores
-// at both ends, aligned ones between.
+// or, where stores overlap, again with the same value: unaligned stores at
+// both ends, aligned ones between.
 template <class V>
-zq_wchar *fill(zq_wchar *s, zq_wint c, size_t n) {
+[[gnu::always_inline]] inline zq_wchar *fill(zq_wchar *s, zq_wint c, size_t n) {
     constexpr size_t width = V::bytes / 2;
     char *p = const_cast<char *>(bytes(s));
     const auto unit = static_cast<zq_wchar>(c);
@@ -22,34 +22,45 @@ zq_wchar *fill(zq_wchar *s, zq_wint c, size_t n) {
         __builtin_memcpy(p, &v, sizeof v);
         __builtin_memcpy(p + 2 * n - sizeof v, &v, sizeof v);
     };
-    if (n < width) {
+    if (n < width) [[unlikely]] {
+        typedef zq_wchar units8 __attribute__((vector_size(16), aligned(1)));
         const uint64_t four = uint64_t{0x0001000100010001} * unit;
-        if (n >= 8) {
-            const uint64_t eight[2] = {four, four};
-            bytes16 sixteen;
-            __builtin_memcpy(&sixteen, eight, sizeof sixteen);
-            two(sixteen);
-        } else if (n >= 4) {
+        if (n >= 8)
+            two(units8{} + unit);
+        else if (n >= 4)
             two(four);
-        } else if (n >= 2) {
+        else if (n >= 2)
             two(static_cast<uint32_t>(four));
-        } else if (n) {
+        else if (n)
             __builtin_memcpy(p, &unit, 2);
-        }
         return s;
     }
-    if (address(p) & 1) return portable::wmemset(s, c, n);
     const auto v = V::splat(c);
     char *const end = p + 2 * n;
-    V::storeu(end - V::bytes, v);
     V::storeu(p, v);
+    V::storeu(end - V::bytes, v);
     if (n <= 2 * width) return s;
-    p += V::bytes - (address(p) & (V::bytes - 1));
     constexpr size_t step = 128; // bytes a turn of the loop stores
-    for (; end - p >= static_cast<ptrdiff_t>(step); p += step)
+    constexpr auto block = static_cast<ptrdiff_t>(V::bytes);
+    if (end - p <= static_cast<ptrdiff_t>(step)) {
+        for (char *q = p + V::bytes; q < end - V::bytes; q += V::bytes) V::storeu(q, v);
+        return s;
+    }
+    // The aligned stores below would split the units of an odd address.
+    if (address(p) & 1) return portable::wmemset(s, c, n);
+    // Aligned turns while more than one is left, then the last `step` bytes
+    // unaligned, back from the end.
+    p += V::bytes - (address(p) & (V::bytes - 1));
+    for (; end - p > static_cast<ptrdiff_t>(step); p += step)
         for (size_t i = 0; i < step; i += V::bytes) V::store(p + i, v);
-    for (; end - p > static_cast<ptrdiff_t>(V::bytes); p += V::bytes) V::store(p, v);
+    for (ptrdiff_t i = static_cast<ptrdiff_t>(step); i > block; i -= block) V::storeu(end - i, v);
     return s;
+}
+
+// n units 0 from s on: the padding of wcsncpy.
+template <class V>
+zq_wchar *zeros(zq_wchar *s, size_t n) {
+    return fill<V>(s, 0, n);
 }
 
 } // namespace

@@ -41,6 +41,11 @@ constexpr size_t line_units = line<V> / 2;
 // The mask bits of one unit.
 template <class V>
 constexpr unsigned unit_bits = 2 * V::mask_bits;
+// Whether a line is a single block, its mask a whole 64-bit word (four bits
+// a byte): the first 64 bytes are then several lines, each with a mask of
+// its own, where with one bit a byte they are one line and one mask.
+template <class V>
+constexpr bool line_is_block = line<V> == V::bytes;
 
 inline uintptr_t address(const void *p) {
     return reinterpret_cast<uintptr_t>(p);
@@ -65,13 +70,14 @@ uint64_t from(uint64_t mask, const char *p) {
     return mask >> offset<V>(p) * V::mask_bits;
 }
 
+// (Unsigned, so that the index needs no sign extension.)
 template <class V>
 size_t first_unit(uint64_t mask) {
-    return static_cast<size_t>(__builtin_ctzll(mask)) / unit_bits<V>;
+    return static_cast<unsigned>(__builtin_ctzll(mask)) / unit_bits<V>;
 }
 template <class V>
 size_t last_unit(uint64_t mask) {
-    return static_cast<size_t>(63 - __builtin_clzll(mask)) / unit_bits<V>;
+    return static_cast<unsigned>(63 - __builtin_clzll(mask)) / unit_bits<V>;
 }
 // The first k units of a line, as mask bits: all of them from a line on.
 template <class V>
@@ -120,51 +126,6 @@ auto zero_or(zq_wint c) {
 template <class V>
 bool crosses_page(const char *p) {
     return (address(p) & (page - 1)) > page - line<V>;
-}
-
-// The first unit that hits from the aligned line at p on, where the units
-// of the string before it held none. The lines are read in aligned pairs
-// once p is at one: both lie in one page.
-template <class V, class Test>
-const zq_wchar *next_hit(const char *p, Test test) {
-    const auto load = aligned<V>();
-    if (address(p) & line<V>) {
-        if (V::mask(any<V>(p, load, test)))
-            return units(p) + first_unit<V>(hits<V>(p, load, test));
-        p += line<V>;
-    }
-    for (;; p += 2 * line<V>) {
-        const auto low = any<V>(p, load, test), high = any<V>(p + line<V>, load, test);
-        if (V::mask(V::either(low, high))) {
-            if (!V::mask(low)) p += line<V>;
-            return units(p) + first_unit<V>(hits<V>(p, load, test));
-        }
-    }
-}
-
-// done(next_hit(p, test)), out of line, so that the path of a short string
-// needs no stack frame and ends in a jump here.
-template <class V, class Test, class Done>
-[[gnu::noinline]] auto done_with_next_hit(const char *p, Test test, Done done) {
-    return done(next_hit<V>(p, test));
-}
-
-// done(the first unit of the string at s that hits). The first 64 bytes are
-// read unaligned where they stay in the page, a line at a time (one line,
-// where a line is 64 bytes), else the line of s; then the lines after them.
-template <class V, class Test, class Done>
-[[gnu::always_inline]] inline auto first_hit(const zq_wchar *s, Test test, Done done) {
-    const char *p = bytes(s);
-    constexpr size_t first = 64;
-    if ((address(p) & (page - 1)) <= page - first) {
-        const auto loadu = [](const char *q) { return V::loadu(q); };
-        for (size_t i = 0; i < first; i += line<V>)
-            if (uint64_t m = hits<V>(p + i, loadu, test)) return done(s + i / 2 + first_unit<V>(m));
-        return done_with_next_hit<V>(line_of<V>(p + first), test, done);
-    }
-    if (uint64_t m = from<V>(hits<V>(line_of<V>(p), aligned<V>(), test), p))
-        return done(s + first_unit<V>(m));
-    return done_with_next_hit<V>(line_of<V>(p) + line<V>, test, done);
 }
 
 } // namespace

@@ -24,10 +24,11 @@ struct avx2_blocks {
     static vec exclusive(vec a, vec b) { return _mm256_xor_si256(a, b); }
     static void store(void *p, vec v) { _mm256_store_si256(static_cast<vec *>(p), v); }
     static void storeu(void *p, vec v) { _mm256_storeu_si256(static_cast<vec *>(p), v); }
-    // The lanes of A to Z and a to z: v | 0x20 - 'a' is at most 25 exactly there.
+    // The lanes of A to Z and a to z: v | 0x20 - 'a' is at most 25 exactly
+    // there, and, moved by 0x8000, below 0x8000 + 26 as a signed number.
     static vec letter(vec v) {
-        const vec d = _mm256_sub_epi16(either(v, splat(0x20)), splat('a'));
-        return equal(_mm256_subs_epu16(d, splat(25)), zero());
+        const vec d = _mm256_add_epi16(either(v, splat(0x20)), splat(0x8000 - 'a'));
+        return _mm256_cmpgt_epi16(splat(0x8000 + 26), d);
     }
     static uint64_t mask(vec v) { return static_cast<uint32_t>(_mm256_movemask_epi8(v)); }
 };

@@ -23,10 +23,11 @@ struct sse2_blocks {
     static vec exclusive(vec a, vec b) { return _mm_xor_si128(a, b); }
     static void store(void *p, vec v) { _mm_store_si128(static_cast<vec *>(p), v); }
     static void storeu(void *p, vec v) { _mm_storeu_si128(static_cast<vec *>(p), v); }
-    // The lanes of A to Z and a to z: v | 0x20 - 'a' is at most 25 exactly there.
+    // The lanes of A to Z and a to z: v | 0x20 - 'a' is at most 25 exactly
+    // there, and, moved by 0x8000, below 0x8000 + 26 as a signed number.
     static vec letter(vec v) {
-        const vec d = _mm_sub_epi16(either(v, splat(0x20)), splat('a'));
-        return equal(_mm_subs_epu16(d, splat(25)), zero());
+        const vec d = _mm_add_epi16(either(v, splat(0x20)), splat(0x8000 - 'a'));
+        return _mm_cmpgt_epi16(splat(0x8000 + 26), d);
     }
     static uint64_t mask(vec v) { return static_cast<uint32_t>(_mm_movemask_epi8(v)); }
 };

@@ -9,6 +9,10 @@ namespace zq {
 // levels that vector_level() reports.
 enum class feature { none, sse2, avx2 };
 
+// No 32-byte register without AVX: a 32-byte vector would be moved through
+// a realigned stack frame, so 32 bytes move as two blocks.
+using short_moves = memory_moves;
+
 namespace sse2 {
 ZQ_VERSIONED(ZQ_DECLARE, )
 }
