@@ -128,25 +128,5 @@ bool crosses_page(const char *p) {
     return (address(p) & (page - 1)) > page - line<V>;
 }
 
-// The first unit that hits from the aligned line at p on, where the units
-// of the string before it held none. The lines are read in aligned pairs
-// once p is at one: both lie in one page.
-template <class V, class Test>
-const zq_wchar *next_hit(const char *p, Test test) {
-    const auto load = aligned<V>();
-    if (address(p) & line<V>) {
-        if (V::mask(any<V>(p, load, test)))
-            return units(p) + first_unit<V>(hits<V>(p, load, test));
-        p += line<V>;
-    }
-    for (;; p += 2 * line<V>) {
-        const auto low = any<V>(p, load, test), high = any<V>(p + line<V>, load, test);
-        if (V::mask(V::either(low, high))) {
-            if (!V::mask(low)) p += line<V>;
-            return units(p) + first_unit<V>(hits<V>(p, load, test));
-        }
-    }
-}
-
 } // namespace
 } // namespace zq

@@ -23,6 +23,47 @@ inline bool head_in_page(const zq_wchar *s) {
     return (std::rotr(address(s), 1) & (odd | (page - 1) >> 1)) <= (page - head) / 2;
 }
 
+// The bytes of the aligned groups of lines that the scans read at once past
+// their head: a pair of lines, and at least 64 bytes, so that a group of
+// lines of one block gives a mask for more than one of them. A group lies in
+// one page.
+template <class V>
+constexpr size_t group = 2 * line<V> > 64 ? 2 * line<V> : 64;
+
+// The hits of the group at g folded into one block, for a cheap "none" test.
+template <class V, class Load, class Test>
+typename V::vec folded(const char *g, Load load, Test test) {
+    auto v = any<V>(g, load, test);
+    for (size_t i = line<V>; i < group<V>; i += line<V>)
+        v = V::either(v, any<V>(g + i, load, test));
+    return v;
+}
+
+// The first unit that hits from the aligned line at p on, where the units
+// of the string before it held none: lines up to an aligned group, then
+// whole groups.
+template <class V, class Test>
+const zq_wchar *next_hit(const char *p, Test test) {
+    const auto load = aligned<V>();
+    const auto first_in = [&](const char *q) {
+        return units(q) + first_unit<V>(hits<V>(q, load, test));
+    };
+    if (address(p) & (group<V> - 1)) {
+        for (size_t i = line<V>;; i += line<V>) {
+            if (V::mask(any<V>(p, load, test))) return first_in(p);
+            p += line<V>;
+            if (i + line<V> == group<V> || !(address(p) & (group<V> - 1))) break;
+        }
+    }
+    for (;; p += group<V>) {
+        if (V::mask(folded<V>(p, load, test))) {
+            for (size_t i = 0; i + line<V> < group<V>; i += line<V>)
+                if (V::mask(any<V>(p + i, load, test))) return first_in(p + i);
+            return first_in(p + group<V> - line<V>);
+        }
+    }
+}
+
 // done(k), k the units from s to the first unit of the string at s that
 // hits; the first bytes are read as the lines of the head, then the aligned
 // lines after it. The part past the head, and a head that does not lie in
@@ -71,9 +112,7 @@ template <class V>
 
 // wcscpy as a scan that ends in the copy: where the terminator lies past the
 // first bytes, the copy is made by the out-of-line part of the scan, so that
-// a short string takes no stack frame. For block types whose CPU keeps a
-// call's return address in a register (V::link_register), which a path that
-// calls on must save.
+// a short string takes no stack frame.
 template <class V>
 zq_wchar *scan_wcscpy(zq_wchar *dst, const zq_wchar *src) {
     return head_hit<V>(
@@ -90,12 +129,6 @@ zq_wchar *scan_wcschr(const zq_wchar *s, zq_wint c) {
         [s, c](size_t k) { return s[k] == c ? const_cast<zq_wchar *>(s) + k : nullptr; },
         [c](const zq_wchar *t) { return portable::wcschr(t, c); });
 }
-
-// The bytes of the aligned groups of lines that wcsrchr reads at once past
-// its head: a pair of lines, and at least 64 bytes, so that a group of lines
-// of one block gives a mask for more than one of them.
-template <class V>
-constexpr size_t group = 2 * line<V> > 64 ? 2 * line<V> : 64;
 
 // The last c in the group at g, found from its last line back; the group
 // holds one.
@@ -123,13 +156,6 @@ template <class V>
             last = units(q) + last_unit<V>(hits<V>(q, load, sought));
         return false;
     };
-    // A group's lines folded into one block, for a cheap "none" test.
-    const auto folded = [&](const char *g, auto test) {
-        auto v = any<V>(g, load, test);
-        for (size_t i = line<V>; i < group<V>; i += line<V>)
-            v = V::either(v, any<V>(g + i, load, test));
-        return v;
-    };
     for (; address(p) & (group<V> - 1); p += line<V>)
         if (step(p)) return last;
     // Aligned groups, which lie in one page, as the pairs of next_hit do. A
@@ -137,8 +163,8 @@ template <class V>
     // found once, at the end.
     const char *seen = nullptr;
     for (;; p += group<V>) {
-        if (V::mask(folded(p, end))) break;
-        if (V::mask(folded(p, sought))) seen = p;
+        if (V::mask(folded<V>(p, load, end))) break;
+        if (V::mask(folded<V>(p, load, sought))) seen = p;
     }
     if (seen) last = last_in_group<V>(seen, c); // the last c before the terminator's group
     // The group that holds the terminator.
@@ -215,10 +241,11 @@ zq_wchar *scan_wcsrchr(const zq_wchar *s, zq_wint c) {
 // block is read in the aligned lines that hold its units, as a string is,
 // and no further than the line of the first match or of the last unit of
 // the count: a count larger than the readable memory is safe when a match
-// comes first, as for the plain loop.
+// comes first, as for the plain loop. Whole groups of lines, as wcsrchr
+// reads them, while the count goes past them.
 template <class V>
 [[gnu::noinline]] zq_wchar *match_in_lines(const char *p, zq_wint c, size_t n) {
-    constexpr size_t per_line = line_units<V>;
+    constexpr size_t per_line = line_units<V>, per_group = group<V> / 2;
     const auto load = aligned<V>();
     const auto test = equal_to<V>(c);
     // The match in the line at q, `left` units of the count in it.
@@ -226,19 +253,23 @@ template <class V>
         const uint64_t h = hits<V>(q, load, test) & first_units<V>(left);
         return h ? units(q) + first_unit<V>(h) : nullptr;
     };
-    if ((address(p) & line<V>) && n > per_line) { // on to an aligned pair
+    // On to an aligned group: at most all its lines but one.
+    for (size_t i = line<V>; i < group<V> && (address(p) & (group<V> - 1)) && n > per_line;
+         i += line<V>, p += line<V>, n -= per_line)
         if (V::mask(any<V>(p, load, test))) return found(p, per_line);
-        p += line<V>, n -= per_line;
+    for (; n > per_group; p += group<V>, n -= per_group) {
+        if (V::mask(folded<V>(p, load, test))) {
+            for (size_t i = 0; i + line<V> < group<V>; i += line<V>)
+                if (zq_wchar *r = found(p + i, per_line)) return r;
+            return found(p + group<V> - line<V>, per_line); // the group holds a match
+        }
     }
-    // Pairs of lines in one page, while the count goes past both.
-    for (; n > 2 * per_line; p += 2 * line<V>, n -= 2 * per_line) {
-        const auto low = any<V>(p, load, test), high = any<V>(p + line<V>, load, test);
-        if (V::mask(V::either(low, high)))
-            return V::mask(low) ? found(p, per_line) : found(p + line<V>, per_line);
+    // The lines that hold the last unit of the count, n <= per_group.
+    for (size_t i = 0; i + line<V> < group<V>; i += line<V>) {
+        if (zq_wchar *r = found(p + i, n - i / 2)) return r;
+        if (n <= i / 2 + per_line) return nullptr;
     }
-    // The one or two lines that hold the last unit of the count.
-    if (zq_wchar *r = found(p, n)) return r;
-    return n > per_line ? found(p + line<V>, n - per_line) : nullptr;
+    return found(p + group<V> - line<V>, n - per_group + per_line);
 }
 
 // wmemchr where the head does not lie in the page: the line of s, then the
