@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Searching strings for a unit, by the plain loops (exports.cpp chooses
 // among the versions), or for a string.
+#include "string/search.hpp"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include <libwchar.h>
 
 #include "string/scan.hpp"
@@ -56,13 +62,80 @@ bool same(const zq_wchar *a, const zq_wchar *b, size_t n) {
     return true;
 }
 
+std::uint64_t four_units(const zq_wchar *p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+std::uint32_t two_units(const zq_wchar *p) {
+    std::uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// n when a[0, n) and b[0, n) are equal; otherwise a count of equal units
+// from the first, rounded down to a block of four. Four units a compare.
+[[gnu::always_inline]] inline size_t equal_units(const zq_wchar *a, const zq_wchar *b, size_t n) {
+    if (n < 4) {
+        if (n < 2) return n && a[0] != b[0] ? 0 : n;
+        return two_units(a) == two_units(b) && two_units(a + n - 2) == two_units(b + n - 2) ? n : 0;
+    }
+    size_t i = 0;
+    for (; i + 4 < n; i += 4)
+        if (four_units(a + i) != four_units(b + i)) return i;
+    return four_units(a + n - 4) == four_units(b + n - 4) ? n : i;
+}
+
+// The units from p on up to the first that is `unit`, sixteen by hand, then
+// by wcschr; null where the string ends first.
+const zq_wchar *find_unit(const zq_wchar *p, zq_wchar unit) {
+    for (int k = 0; k < 4; k++, p += 4) {
+        if (p[0] == unit) return p;
+        if (!p[0]) return nullptr;
+        if (p[1] == unit) return p + 1;
+        if (!p[1]) return nullptr;
+        if (p[2] == unit) return p + 2;
+        if (!p[2]) return nullptr;
+        if (p[3] == unit) return p + 3;
+        if (!p[3]) return nullptr;
+    }
+    return zq::wcschr(p, unit);
+}
+
+zq::search_state finished(const zq_wchar *found) {
+    return {true, found, nullptr, 0};
+}
+
+// Each window is found by its last unit and compared: quick where that unit
+// is rare, as the last unit of a word or of a near miss mostly is. Once the
+// work (16 units a window besides the units compared) outgrows the units
+// passed by 16, the search is handed on, so that it stays linear.
+[[gnu::always_inline]] inline zq::search_state by_last_unit(const zq_wchar *y, const zq_wchar *p,
+                                                            const zq_wchar *x, size_t m) {
+    const zq_wchar last = x[m - 1];
+    size_t work = 0;
+    for (;;) {
+        if (!(p = find_unit(p, last))) return finished(nullptr);
+        // y[0, p] holds no 0: the window can be compared in any order.
+        const zq_wchar *window = p - (m - 1);
+        const size_t i = equal_units(window, x, m - 1);
+        if (i == m - 1) return finished(window);
+        work += i + 16;
+        p++;
+        if (work > static_cast<size_t>(p - y) + 16) return {false, nullptr, window + 1, m - 1};
+    }
+}
+
+} // namespace
+
 // The two-way search: the needle is cut where its greatest suffixes under
 // both orders begin; the right part is matched forwards, then the left part
 // backwards, and each mismatch moves on by as much as the cut allows. It
 // finds the first occurrence, as trying every position does, in time linear
 // in both lengths and with a few words of state. The haystack is measured
-// only as far as a window needs it. The needle has two units at least.
-zq_wchar *two_way(const zq_wchar *haystack, const zq_wchar *needle) {
+// only as far as a window needs it.
+zq_wchar *zq::two_way_search(const zq_wchar *haystack, const zq_wchar *needle) {
     const zq_wchar *x = needle, *y = haystack;
     const size_t m = zq::wcslen(x);
     const suffix less = greatest_suffix(x, m, false), more = greatest_suffix(x, m, true);
@@ -111,27 +184,159 @@ zq_wchar *two_way(const zq_wchar *haystack, const zq_wchar *needle) {
     }
 }
 
+zq::search_state zq::last_unit_search(const zq_wchar *y, const zq_wchar *p, const zq_wchar *x,
+                                      size_t m) {
+    return by_last_unit(y, p, x, m);
+}
+
+// The shift-or search over the units' low 6 bits: bit i of `state` is 0
+// where the last i + 1 units may be x[0, i]. Eight units a step with no
+// branch on the text, so that text of a few letters, where windows match a
+// unit or two again and again, costs what random text does. The candidates
+// are compared whole; once that has cost more than the units passed, and
+// 64 more, the search is handed on. The haystack is measured ahead in
+// chunks by wcsnlen, which reads no unit past the terminator.
+zq::search_state zq::bit_parallel_search(const zq_wchar *y, size_t known, const zq_wchar *x,
+                                         size_t m) {
+    using bits = std::uint64_t;
+    bits masks[64];
+    for (bits &mask : masks) mask = (bits{1} << m) - 1; // above bit m - 1, 0
+    for (size_t i = 0; i < m; i++) masks[x[i] & 63] &= ~(bits{1} << i);
+    const auto mask = [&](zq_wchar u) { return masks[u & 63]; };
+    const bits ends = bits{0xFF} << (m - 1); // the windows that end in the last 8 units
+    bits state = ~bits{0};
+    size_t t = 0, chunk = 256, compared = 0; // t: the units read
+    bool ended = false;
+    for (;;) {
+        while (t + 8 <= known) {
+            const zq_wchar *u = y + t;
+            const bits front = mask(u[0]) << 3 | mask(u[1]) << 2 | mask(u[2]) << 1 | mask(u[3]);
+            const bits back = mask(u[4]) << 3 | mask(u[5]) << 2 | mask(u[6]) << 1 | mask(u[7]);
+            state = state << 8 | (front << 4 | back);
+            t += 8;
+            if (~state & ends) break;
+        }
+        if (~state & ends) {
+            for (bits hits = ~state & ends; hits;) {
+                // The highest bit, the earliest window: it ends `back` units
+                // before unit t - 1.
+                const int top = 63 - std::countl_zero(hits);
+                const size_t back = static_cast<size_t>(top) - (m - 1);
+                const zq_wchar *window = y + t - back - m;
+                if (equal_units(window, x, m) == m) return finished(window);
+                compared += m;
+                hits &= ~(bits{1} << top);
+            }
+            state |= ends; // done with; bits above m - 1 feed no lower one
+            if (compared > t + 64) return {false, nullptr, y + t + 1 - m, m - 1};
+            continue;
+        }
+        if (!ended) {
+            const size_t n = zq::wcsnlen(y + known, chunk);
+            known += n;
+            ended = n < chunk;
+            if (chunk < 4096) chunk *= 2;
+            continue;
+        }
+        for (; t < known; t++) {
+            state = state << 1 | mask(y[t]);
+            if (!(state >> (m - 1) & 1) && equal_units(y + t + 1 - m, x, m) == m)
+                return finished(y + t + 1 - m);
+        }
+        return finished(nullptr);
+    }
+}
+
+namespace {
+
+// The stages after the last-unit search, out of the way of the short path.
+[[gnu::noinline]] zq_wchar *hand_on(zq::search_state s, const zq_wchar *x, size_t m) {
+    if (m <= zq::bit_parallel_longest) s = zq::bit_parallel_search(s.resume, s.known, x, m);
+    return s.done ? const_cast<zq_wchar *>(s.found) : zq::two_way_search(s.resume, x);
+}
+
+[[gnu::noinline]] zq_wchar *search_on(const zq_wchar *y, const zq_wchar *p, const zq_wchar *x,
+                                      size_t m) {
+    const zq::search_state s = by_last_unit(y, p, x, m);
+    return s.done ? const_cast<zq_wchar *>(s.found) : hand_on(s, x, m);
+}
+
 } // namespace
 
-// The first windows are tried one after the other, as the plain search does,
-// each found by a look at the next few units and then by wcschr: for a short
-// haystack, a rare first unit or an early match that is quicker than the
-// two-way search's work on the needle. After 32 windows, or once 128 units
-// were compared in them, the two-way search goes on from the next position,
-// so the whole stays linear.
-zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
-    if (!needle[0]) return const_cast<zq_wchar *>(haystack);
-    if (!needle[1]) return zq::wcschr(haystack, needle[0]);
-    const zq_wchar *y = haystack;
-    for (size_t windows = 0, compared = 0; windows < 32 && compared < 128; windows++, y++) {
-        for (int k = 0; k < 8 && *y != needle[0]; k++, y++)
-            if (!*y) return nullptr;
-        if (*y != needle[0] && !(y = zq::wcschr(y, needle[0]))) return nullptr;
-        size_t k = 1;
-        while (needle[k] && y[k] == needle[k]) k++;
-        if (!needle[k]) return const_cast<zq_wchar *>(y);
-        if (!y[k]) return nullptr; // the haystack ends within the window
-        compared += k;
+// The first window is found by the needle's first unit and compared, which
+// measures the needle as far as it matches: the whole search where that unit
+// is rare or the needle is found at once. Then the needle is measured and
+// the next window found by its last unit, by hand, and compared; then the
+// stages from the quickest on easy text to the one with a bound of its own.
+// Each later stage starts where the one before handed on, so the whole is
+// linear in both lengths.
+[[gnu::aligned(64)]] zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
+    const zq_wchar *y = haystack, *x = needle;
+    if (!x[0]) return const_cast<zq_wchar *>(y);
+    if (!x[1]) return zq::wcschr(y, x[0]);
+    const zq_wchar *p = find_unit(y, x[0]);
+    if (!p) return nullptr;
+    // One test a unit, the cases told apart once the loop stops.
+    const auto stop = [](zq_wchar u, zq_wchar v) { return (u != v) | (v == 0); };
+    size_t k = 1;
+    for (;; k += 4) {
+        if (stop(p[k], x[k])) break;
+        if (stop(p[k + 1], x[k + 1])) {
+            k += 1;
+            break;
+        }
+        if (stop(p[k + 2], x[k + 2])) {
+            k += 2;
+            break;
+        }
+        if (stop(p[k + 3], x[k + 3])) {
+            k += 3;
+            break;
+        }
     }
-    return two_way(y, needle);
+    if (!x[k]) return const_cast<zq_wchar *>(p);
+    if (!p[k]) return nullptr;
+    // y[0, p + k] holds no 0. The rest of the needle is measured, and the
+    // haystack checked as far, up to where the next window ends, p + m.
+    const auto ends = [](zq_wchar u, zq_wchar v) { return (u == 0) | (v == 0); };
+    size_t m = k + 1;
+    for (;; m += 4) {
+        if (ends(x[m], p[m])) break;
+        if (ends(x[m + 1], p[m + 1])) {
+            m += 1;
+            break;
+        }
+        if (ends(x[m + 2], p[m + 2])) {
+            m += 2;
+            break;
+        }
+        if (ends(x[m + 3], p[m + 3])) {
+            m += 3;
+            break;
+        }
+    }
+    if (x[m]) return nullptr;
+    const zq_wchar last = x[m - 1];
+    const auto found = [last](zq_wchar u) { return (u == last) | (u == 0); };
+    const zq_wchar *const by_hand = p + m + 16;
+    for (p += m; p < by_hand; p += 4) {
+        if (found(p[0])) break;
+        if (found(p[1])) {
+            p += 1;
+            break;
+        }
+        if (found(p[2])) {
+            p += 2;
+            break;
+        }
+        if (found(p[3])) {
+            p += 3;
+            break;
+        }
+    }
+    if (p == by_hand) return search_on(y, p, x, m);
+    if (!*p) return nullptr;
+    const zq_wchar *window = p - (m - 1);
+    if (equal_units(window, x, m - 1) == m - 1) return const_cast<zq_wchar *>(window);
+    return search_on(y, p + 1, x, m);
 }

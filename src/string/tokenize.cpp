@@ -40,14 +40,25 @@ class delimiter_set {
     unsigned char bytes_[8192];
 };
 
-} // namespace
-
-zq_wchar *zq_wcstok(zq_wchar *s, const zq_wchar *delimiters, zq_wchar **save) {
-    if (!s) {
-        s = *save;
-        if (!s) return nullptr;
+// Up to four delimiters, compared one by one: for so few, quicker than
+// building the set, and the same answers. The fourth place repeats the
+// first where there are fewer.
+class few_delimiters {
+  public:
+    few_delimiters(const zq_wchar *delimiters, size_t n) {
+        for (size_t i = 0; i < 4; i++) units_[i] = delimiters[i < n ? i : 0];
     }
-    const delimiter_set set(delimiters);
+
+    bool has(zq_wchar u) const {
+        return (u == units_[0]) | (u == units_[1]) | (u == units_[2]) | (u == units_[3]);
+    }
+
+  private:
+    zq_wchar units_[4];
+};
+
+template <class Set>
+zq_wchar *next_token(zq_wchar *s, const Set &set, zq_wchar **save) {
     while (set.has(*s)) s++; // the unit 0 is never a member
     if (!*s) {
         *save = nullptr;
@@ -63,4 +74,17 @@ zq_wchar *zq_wcstok(zq_wchar *s, const zq_wchar *delimiters, zq_wchar **save) {
     }
     *save = const_cast<zq_wchar *>(empty_string);
     return token;
+}
+
+} // namespace
+
+zq_wchar *zq_wcstok(zq_wchar *s, const zq_wchar *delimiters, zq_wchar **save) {
+    if (!s) {
+        s = *save;
+        if (!s) return nullptr;
+    }
+    size_t n = 0;
+    while (n < 5 && delimiters[n]) n++;
+    if (n >= 1 && n <= 4) return next_token(s, few_delimiters(delimiters, n), save);
+    return next_token(s, delimiter_set(delimiters), save);
 }

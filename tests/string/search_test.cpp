@@ -8,6 +8,9 @@
 
 #include <libwchar.h>
 
+#include "guarded_area.hpp"
+#include "string/search.hpp"
+
 using namespace std::literals;
 
 namespace {
@@ -116,10 +119,9 @@ TEST(Wcsstr, EveryPairOfShortStringsAgreesWithTryingEveryPosition) {
         const size_t hay_longest = alphabet.size() == 2 ? 11 : 7;
         const auto haystacks = all_strings(alphabet, hay_longest);
         const auto needles = all_strings(alphabet, alphabet.size() == 2 ? 6 : 4);
-        // The first 32 windows are tried one by one and the rest by the
-        // two-way search: a prefix of windows that fail at their second unit,
-        // whatever the needle's first, puts the change before the haystack,
-        // within it, or nowhere.
+        // A prefix of windows that fail at their second unit, whatever the
+        // needle's first, uses up the quick stages' work before the haystack
+        // or within it, or not at all.
         std::u16string window;
         for (char16_t c : alphabet) window += std::u16string{c, u'c'};
         for (size_t windows : {0u, 31u, 40u}) {
@@ -150,6 +152,151 @@ TEST(Wcsstr, LongPeriodicNeedles) {
         EXPECT_EQ(position(zq_wcsstr(c.haystack.c_str(), c.needle.c_str()), c.haystack),
                   first_occurrence(c.haystack, c.needle))
             << "case " << &c - cases;
+}
+
+// Text of 'a' and 'b' with no run of four 'b': windows of a needle of the two
+// letters match a unit or two again and again.
+std::u16string two_letters(size_t n, std::uint64_t seed) {
+    std::u16string t;
+    for (size_t run = 0; t.size() < n;) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        const bool b = run < 3 && (seed >> 33 & 1);
+        run = b ? run + 1 : 0;
+        t += b ? u'b' : u'a';
+    }
+    return t;
+}
+
+const std::u16string two_letter_needle = u"abbabaabbbbab";
+
+// Where the last-unit stage hands the search on, as an offset; none if it
+// finished.
+std::ptrdiff_t last_unit_hands_on(const std::u16string &h, const std::u16string &n) {
+    const zq::search_state s =
+        zq::last_unit_search(h.c_str(), h.c_str() + n.size() - 1, n.c_str(), n.size());
+    return s.done ? none : s.resume - h.c_str();
+}
+
+TEST(WcsstrStages, LastUnitSearchHandsOnWhereWindowsAreFrequent) {
+    const std::u16string h = two_letters(400, 1), &n = two_letter_needle;
+    const zq::search_state s =
+        zq::last_unit_search(h.c_str(), h.c_str() + n.size() - 1, n.c_str(), n.size());
+    ASSERT_FALSE(s.done);
+    // Early, with every window before it tried and the units it vouches for
+    // really there.
+    const std::ptrdiff_t at = s.resume - h.c_str();
+    EXPECT_GT(at, 0);
+    EXPECT_LT(at, 100);
+    EXPECT_LE(static_cast<size_t>(at) + s.known, h.size());
+    // Where the needle's last unit is rare, it finishes, found or not.
+    const std::u16string rare = std::u16string(400, u'a') + u"aab";
+    const zq::search_state found = zq::last_unit_search(rare.c_str(), rare.c_str() + 2, u"aab", 3);
+    ASSERT_TRUE(found.done);
+    EXPECT_EQ(position(found.found, rare), first_occurrence(rare, u"aab"));
+    EXPECT_EQ(last_unit_hands_on(std::u16string(400, u'a'), u"aab"), none);
+}
+
+TEST(WcsstrStages, BitParallelSearchAgreesAndHandsOnWhereCandidatesFail) {
+    // Text of two letters: every window is one of the stage's candidates or
+    // none, so it finds what trying every position finds.
+    for (size_t n : {0u, 5u, 12u, 13u, 255u, 256u, 257u, 300u, 1000u, 5000u}) {
+        std::u16string h = two_letters(n, n);
+        for (size_t at : {n / 3, n > 13 ? n - 13 : 0}) {
+            std::u16string t = h;
+            if (at + 13 <= n) t.replace(at, 13, two_letter_needle);
+            const zq::search_state s =
+                zq::bit_parallel_search(t.c_str(), 0, two_letter_needle.c_str(), 13);
+            ASSERT_TRUE(s.done) << n << " " << at;
+            EXPECT_EQ(position(s.found, t), first_occurrence(t, two_letter_needle))
+                << n << " " << at;
+        }
+    }
+    // Units equal to the needle's in their low six bits (0xA1 and 0x61, a)
+    // make every window a candidate that fails.
+    const std::u16string h = std::u16string(600, u'\u00A1') + u"aaaa";
+    const zq::search_state s = zq::bit_parallel_search(h.c_str(), 0, u"aaaa", 4);
+    ASSERT_FALSE(s.done);
+    EXPECT_GT(s.resume, h.c_str());
+    EXPECT_EQ(position(zq::two_way_search(s.resume, u"aaaa"), h), 600);
+    EXPECT_EQ(position(zq_wcsstr(h.c_str(), u"aaaa"), h), 600);
+    // An occurrence where the two-way search takes over, or near it.
+    const size_t resume = static_cast<size_t>(s.resume - h.c_str());
+    for (size_t at = resume - 6; at <= resume + 6; at++) {
+        std::u16string t = h;
+        t.replace(at, 4, u"aaaa");
+        const zq::search_state r = zq::bit_parallel_search(t.c_str(), 0, u"aaaa", 4);
+        const zq_wchar *found = r.done ? r.found : zq::two_way_search(r.resume, u"aaaa");
+        EXPECT_EQ(position(found, t), first_occurrence(t, u"aaaa")) << at;
+    }
+}
+
+TEST(WcsstrStages, AnOccurrenceAroundEachHandOverIsFoundFirst) {
+    const std::u16string &n = two_letter_needle;
+    const std::u16string base = two_letters(600, 7);
+    const std::ptrdiff_t handed = last_unit_hands_on(base, n);
+    ASSERT_NE(handed, none);
+    // Each occurrence, alone or after a later one, where a stage stops,
+    // where the next begins and where the measured part of the haystack
+    // grows (256 units past the hand-over).
+    for (std::ptrdiff_t centre : {handed, handed + 256, handed + 768}) {
+        for (std::ptrdiff_t d = -14; d <= 14; d++) {
+            if (centre + d < 0) continue;
+            const size_t at = static_cast<size_t>(centre + d);
+            if (at + n.size() > base.size()) continue;
+            std::u16string h = base;
+            h.replace(at, n.size(), n);
+            ASSERT_EQ(position(zq_wcsstr(h.c_str(), n.c_str()), h), first_occurrence(h, n)) << at;
+            if (at + 40 + n.size() <= h.size()) h.replace(at + 40, n.size(), n);
+            ASSERT_EQ(position(zq_wcsstr(h.c_str(), n.c_str()), h), first_occurrence(h, n)) << at;
+        }
+    }
+}
+
+TEST(Wcsstr, RandomTextOfFewUnitsAgreesWithTryingEveryPosition) {
+    // Short alphabets, some with units equal in their low six bits, and
+    // needles taken from the text, so that every stage finds and misses.
+    const std::u16string_view alphabets[] = {u"ab"sv, u"abc"sv, u"a!\u00A1\u00E1"sv,
+                                             u"ab\u00A1\u00E2"sv, u"abcdefgh"sv};
+    std::uint64_t seed = 12345;
+    const auto next = [&](size_t below) {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<size_t>(seed >> 33) % below;
+    };
+    for (std::u16string_view alphabet : alphabets) {
+        for (int round = 0; round < 300; round++) {
+            std::u16string h(next(700), u'a');
+            for (char16_t &u : h) u = alphabet[next(alphabet.size())];
+            const size_t m = 2 + next(next(4) ? 12 : 70);
+            std::u16string n;
+            if (h.size() >= m && next(2)) {
+                n = h.substr(next(h.size() - m + 1), m);
+                if (next(2)) n.back() = alphabet[next(alphabet.size())];
+            } else {
+                for (size_t i = 0; i < m; i++) n += alphabet[next(alphabet.size())];
+            }
+            ASSERT_EQ(position(zq_wcsstr(h.c_str(), n.c_str()), h), first_occurrence(h, n))
+                << std::string(h.begin(), h.end()) << " / " << std::string(n.begin(), n.end());
+        }
+    }
+}
+
+TEST(Wcsstr, ReadsNoFurtherThanTheTerminator) {
+    // Text of two letters up to a page edge: the later stages measure it
+    // ahead in chunks, the needle found at its very end or not at all.
+    zq::test::guarded_area area{4};
+    ASSERT_TRUE(area.ok());
+    const std::u16string &n = two_letter_needle;
+    for (size_t len = 0; len < 600; len += len < 40 ? 1 : 37) {
+        std::u16string t = two_letters(len, len);
+        const zq_wchar *p = area.place_last(t.c_str(), t.size() + 1);
+        EXPECT_EQ(zq_wcsstr(p, n.c_str()), nullptr) << len;
+        if (len >= n.size()) {
+            t.replace(len - n.size(), n.size(), n);
+            p = area.place_last(t.c_str(), t.size() + 1);
+            const zq_wchar *found = zq_wcsstr(p, n.c_str());
+            EXPECT_EQ(found ? found - p : none, first_occurrence(t, n)) << len;
+        }
+    }
 }
 
 } // namespace

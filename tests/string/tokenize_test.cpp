@@ -67,6 +67,12 @@ TEST(Wcstok, TokensOfEachString) {
         // Units next to a delimiter, in its 512-unit span and in the next.
         {u"a\u0200b\u01FFc\u01FEd"sv, u"\u01FF"sv, {u"a\u0200b", u"c\u01FEd"}},
         {u"xAy@z"sv, u"@"sv, {u"xAy", u"z"}},
+        // Four delimiters are compared one by one, five or more go to the
+        // set: each of them splits, and nothing else.
+        {u"a1b2c3d4e5f"sv, u"123"sv, {u"a", u"b", u"c", u"d4e5f"}},
+        {u"a1b2c3d4e5f"sv, u"1234"sv, {u"a", u"b", u"c", u"d", u"e5f"}},
+        {u"a1b2c3d4e5f"sv, u"12345"sv, {u"a", u"b", u"c", u"d", u"e", u"f"}},
+        {u"4a44b4"sv, u"4444"sv, {u"a", u"b"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(split(std::u16string(c.text), c.delim), c.expected) << "case " << &c - cases;
@@ -208,6 +214,9 @@ TEST(Wcstok, EveryUnitTestedAgainstTheSet) {
     };
     EXPECT_EQ(split(text, delimiters),
               (tokens{run(2, 62), run(65, 510), run(513, 12287), run(12289, 65534)}));
+    // Four, compared one by one.
+    EXPECT_EQ(split(text, u"\x0001\x0200\x3000\xFFFF"),
+              (tokens{run(2, 511), run(513, 12287), run(12289, 65534)}));
 
     // A call whose set lies where the last one was must not see its bits.
     EXPECT_EQ(split(text, u"\x0002"), (tokens{run(1, 1), run(3, 65535)}));

@@ -16,9 +16,6 @@ struct neon_blocks {
     // The mask is the block's 16-bit lanes narrowed to bytes by a shift right
     // by 4 (shrn): four bits of the mask for each byte of the block.
     static constexpr unsigned mask_bits = 4;
-    // A call leaves its return address in a register (x30), which a path
-    // that calls on must save in a frame; one that ends in a jump needs none.
-    static constexpr bool link_register = true;
     static vec load(const void *p) { return vld1q_u16(static_cast<const uint16_t *>(p)); }
     static vec loadu(const void *p) { return vld1q_u16(static_cast<const uint16_t *>(p)); }
     static vec zero() { return vdupq_n_u16(0); }

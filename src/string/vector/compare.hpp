@@ -299,12 +299,13 @@ template <class V, bool strings, bool folded>
 // count's units alone in the first step. Out of line, as rare.
 template <class V, bool strings, bool folded>
 [[gnu::noinline]] int compare_aside(const char *pa, const char *pb, size_t n) {
-    if (near_end(address(pa)) || near_end(address(pb))) {
-        if ((address(pa) | address(pb)) & 1) return plain<strings, folded>(units(pa), units(pb), n);
-        return n ? compare_near_a_page_end<V, strings, folded>(pa, pb, n) : 0;
+    if (!n) return 0;
+    const uintptr_t either = address(pa) | address(pb);
+    if (near_end(either) && (near_end(address(pa)) || near_end(address(pb)))) {
+        if (either & 1) return plain<strings, folded>(units(pa), units(pb), n);
+        return compare_near_a_page_end<V, strings, folded>(pa, pb, n);
     }
     if (n >= step_bytes / 2) return compare_from_a_step<V, strings, folded>(pa, pb, n);
-    if (!n) return 0;
     const uint64_t m = step_stops<V, strings, folded>(pa, pb) & first_of_step<V>(n);
     return m ? difference<V, folded, step_bits<V>>(pa, pb, m) : 0;
 }

@@ -26,8 +26,7 @@ using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V
         return scan_wcslen<V>(s);                                                                  \
     }                                                                                              \
     zq_wchar *zq::ns::wcscpy(zq_wchar *d, const zq_wchar *s) {                                     \
-        if constexpr (V::link_register) return scan_wcscpy<V>(d, s);                               \
-        return vector_strings<V>::wcscpy(d, s);                                                    \
+        return scan_wcscpy<V>(d, s);                                                               \
     }                                                                                              \
     zq_wchar *zq::ns::wcsncpy(zq_wchar *d, const zq_wchar *s, size_t n) {                          \
         return vector_strings<V>::wcsncpy(d, s, n);                                                \

@@ -112,9 +112,7 @@ template <class V>
 
 // wcscpy as a scan that ends in the copy: where the terminator lies past the
 // first bytes, the copy is made by the out-of-line part of the scan, so that
-// a short string takes no stack frame. For block types whose CPU keeps a
-// call's return address in a register (V::link_register), which a path that
-// calls on must save.
+// a short string takes no stack frame.
 template <class V>
 zq_wchar *scan_wcscpy(zq_wchar *dst, const zq_wchar *src) {
     return head_hit<V>(

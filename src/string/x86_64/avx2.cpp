@@ -14,9 +14,6 @@ struct avx2_blocks {
     using vec = __m256i;
     static constexpr size_t bytes = 32;
     static constexpr unsigned mask_bits = 1; // movemask: a bit for each byte
-    // A call pushes its return address: a path that calls on needs no frame
-    // to keep it.
-    static constexpr bool link_register = false;
     static vec load(const void *p) { return _mm256_load_si256(static_cast<const vec *>(p)); }
     static vec loadu(const void *p) { return _mm256_loadu_si256(static_cast<const vec *>(p)); }
     static vec zero() { return _mm256_setzero_si256(); }

@@ -13,9 +13,6 @@ struct sse2_blocks {
     using vec = __m128i;
     static constexpr size_t bytes = 16;
     static constexpr unsigned mask_bits = 1; // movemask: a bit for each byte
-    // A call pushes its return address: a path that calls on needs no frame
-    // to keep it.
-    static constexpr bool link_register = false;
     static vec load(const void *p) { return _mm_load_si128(static_cast<const vec *>(p)); }
     static vec loadu(const void *p) { return _mm_loadu_si128(static_cast<const vec *>(p)); }
     static vec zero() { return _mm_setzero_si128(); }
