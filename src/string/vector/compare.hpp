@@ -263,6 +263,33 @@ inline bool near_end(uintptr_t p) {
     return (p & (page - 1)) > page - first_look;
 }
 
+// compare_after_a_step() where the count, above 32, lies in one page in a
+// and in one in b: every read up to its end stays in the page of the unit
+// that decides, so chunks of 128 bytes go on from the first step's end with
+// no other test; then 64 bytes, where more than that are left, and the
+// count's last 64, reaching back over units seen.
+template <class V, bool strings, bool folded>
+[[gnu::noinline]] int compare_within_pages(const char *pa, const char *pb, size_t n) {
+    constexpr size_t chunk = 128, piece = chunk / 2;
+    const char *const end = pa + 2 * n;
+    const ptrdiff_t to_b = pb - pa;
+    // From the block of a that holds the first step's end, aligned: its
+    // units before it were in the step.
+    const char *p = pa + step_bytes - (address(pa) & (V::bytes - 1));
+    for (; end - p >= static_cast<ptrdiff_t>(chunk); p += chunk)
+        if (stops<V, strings, folded, chunk>(p, p + to_b))
+            return first_stop_within<V, strings, folded>(p, p + to_b, chunk);
+    if (end - p > static_cast<ptrdiff_t>(piece) && stops<V, strings, folded, piece>(p, p + to_b))
+        return first_stop_within<V, strings, folded>(p, p + to_b, piece);
+    p = end - piece;
+    return first_stop_within<V, strings, folded>(p, p + to_b, piece);
+}
+
+// Whether the n units from p lie in one page.
+inline bool in_one_page(const char *p, size_t n) {
+    return (address(p) & (page - 1)) + 2 * n <= page;
+}
+
 // compare() after a first step of 16 units that held no stop, for a count
 // above 16: the second step, then the lines of a from its 65th byte on. Out
 // of line, so that a string or count that the first step decides needs no
@@ -282,7 +309,8 @@ template <class V, bool strings, bool folded>
 }
 
 // compare() from a first step of 16 units, for a count of 16 or more, where
-// the first 64 bytes of both lie in their pages. The steps read from the
+// the first 64 bytes of both lie in their pages; then, where the count lies
+// in one page in each, chunks to its end, else the second step and lines. The steps read from the
 // addresses themselves, so each lane holds a unit even at an odd address;
 // the aligned lines after them would not, and an odd address goes on in the
 // plain loop.
@@ -291,6 +319,8 @@ template <class V, bool strings, bool folded>
     if (uint64_t m = step_stops<V, strings, folded>(pa, pb))
         return difference<V, folded, step_bits<V>>(pa, pb, m);
     if (n == step_bytes / 2) return 0;
+    if (n > step_bytes && n <= page / 2 && in_one_page(pa, n) && in_one_page(pb, n))
+        return compare_within_pages<V, strings, folded>(pa, pb, n);
     return compare_after_a_step<V, strings, folded>(pa, pb, n);
 }
 
@@ -299,12 +329,13 @@ template <class V, bool strings, bool folded>
 // count's units alone in the first step. Out of line, as rare.
 template <class V, bool strings, bool folded>
 [[gnu::noinline]] int compare_aside(const char *pa, const char *pb, size_t n) {
-    if (near_end(address(pa)) || near_end(address(pb))) {
-        if ((address(pa) | address(pb)) & 1) return plain<strings, folded>(units(pa), units(pb), n);
-        return n ? compare_near_a_page_end<V, strings, folded>(pa, pb, n) : 0;
+    if (!n) return 0;
+    const uintptr_t either = address(pa) | address(pb);
+    if (near_end(either) && (near_end(address(pa)) || near_end(address(pb)))) {
+        if (either & 1) return plain<strings, folded>(units(pa), units(pb), n);
+        return compare_near_a_page_end<V, strings, folded>(pa, pb, n);
     }
     if (n >= step_bytes / 2) return compare_from_a_step<V, strings, folded>(pa, pb, n);
-    if (!n) return 0;
     const uint64_t m = step_stops<V, strings, folded>(pa, pb) & first_of_step<V>(n);
     return m ? difference<V, folded, step_bits<V>>(pa, pb, m) : 0;
 }

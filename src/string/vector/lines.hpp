@@ -41,11 +41,6 @@ constexpr size_t line_units = line<V> / 2;
 // The mask bits of one unit.
 template <class V>
 constexpr unsigned unit_bits = 2 * V::mask_bits;
-// Whether a line is a single block, its mask a whole 64-bit word (four bits
-// a byte): the first 64 bytes are then several lines, each with a mask of
-// its own, where with one bit a byte they are one line and one mask.
-template <class V>
-constexpr bool line_is_block = line<V> == V::bytes;
 
 inline uintptr_t address(const void *p) {
     return reinterpret_cast<uintptr_t>(p);

@@ -293,7 +293,8 @@ template <class V, size_t i>
 [[gnu::always_inline]] inline zq_wchar *head_match(const zq_wchar *s, zq_wint c, size_t n) {
     const char *p = bytes(s);
     const auto loadu = [](const char *q) { return V::loadu(q); };
-    if (uint64_t m = hits<V>(p + i, loadu, equal_to<V>(c))) {
+    // A match is laid out as the straight path: where a short block ends.
+    if (uint64_t m = hits<V>(p + i, loadu, equal_to<V>(c))) [[likely]] {
         const size_t k = i / 2 + first_unit<V>(m);
         return k < n ? const_cast<zq_wchar *>(s) + k : nullptr;
     }
