@@ -121,7 +121,7 @@ zq::search_state finished(const zq_wchar *found) {
         const zq_wchar *window = p - (m - 1);
         const size_t i = equal_units(window, x, m - 1);
         if (i == m - 1) return finished(window);
-        work += i + 16;
+        work += i + 32;
         p++;
         if (work > static_cast<size_t>(p - y) + 16) return {false, nullptr, window + 1, m - 1};
     }
@@ -139,7 +139,7 @@ zq::search_state finished(const zq_wchar *found) {
         while (k < m && p[k] == x[k]) k++; // x holds no 0, so this stops at one in y
         if (k == m) return finished(p);
         if (!p[k]) return finished(nullptr);
-        work += k + 16;
+        work += k + 32;
         p++;
         if (work > static_cast<size_t>(p - y) + 16) return {false, nullptr, p, k};
     }
@@ -270,6 +270,15 @@ zq::search_state zq::bit_parallel_search(const zq_wchar *y, size_t known, const 
     }
 }
 
+const zq_wchar *zq::window_by_window(const zq_wchar *y, size_t n, const zq_wchar *x, size_t m) {
+    if (n < m) return nullptr;
+    const zq_wchar first = x[0], last = x[m - 1];
+    for (const zq_wchar *w = y, *const end = y + (n - m); w <= end; w++)
+        if (w[0] == first && w[m - 1] == last && equal_units(w + 1, x + 1, m - 2) == m - 2)
+            return w;
+    return nullptr;
+}
+
 namespace {
 
 // The stages after the last-unit search, out of the way of the short path.
@@ -278,7 +287,15 @@ namespace {
                                     size_t m) {
     s = by_first_unit(y, s.resume, x, m);
     if (s.done) return const_cast<zq_wchar *>(s.found);
-    if (m <= zq::bit_parallel_longest) s = zq::bit_parallel_search(s.resume, s.known, x, m);
+    // A rest of a few windows is measured and tried window by window: the
+    // bit-parallel search would spend more on its table.
+    size_t known = s.known;
+    if (known < m + zq::few_windows) {
+        known += zq::wcsnlen(s.resume + known, m + zq::few_windows - known);
+        if (known < m + zq::few_windows)
+            return const_cast<zq_wchar *>(zq::window_by_window(s.resume, known, x, m));
+    }
+    if (m <= zq::bit_parallel_longest) s = zq::bit_parallel_search(s.resume, known, x, m);
     return s.done ? const_cast<zq_wchar *>(s.found) : zq::two_way_search(s.resume, x);
 }
 

@@ -28,6 +28,12 @@ search_state last_unit_search(const zq_wchar *y, const zq_wchar *p, const zq_wch
 // failed. The budget counts from y.
 search_state first_unit_search(const zq_wchar *y, const zq_wchar *p, const zq_wchar *x, size_t m);
 
+// The haystack y has n units, the needle x m, 2 at least: every window is
+// in memory, tried on its first and last units, then compared. For a rest of
+// fewer windows than this, after the first-unit search:
+constexpr size_t few_windows = 128;
+const zq_wchar *window_by_window(const zq_wchar *y, size_t n, const zq_wchar *x, size_t m);
+
 // The longest needle the bit-parallel search takes.
 constexpr size_t bit_parallel_longest = 57;
 

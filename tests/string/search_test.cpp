@@ -251,6 +251,19 @@ TEST(WcsstrStages, EachHandsOnVouchingOnlyForUnitsThatAreThere) {
     }
 }
 
+TEST(WcsstrStages, WindowByWindowAgrees) {
+    for (size_t n = 0; n <= 40; n++) {
+        const std::u16string h = two_letters(n, n);
+        for (size_t m = 2; m <= 9; m++) {
+            std::u16string x = two_letters(m, n + m);
+            if (n >= m && n % 2) x = h.substr(n / 3 < n - m ? n / 3 : n - m, m);
+            EXPECT_EQ(position(zq::window_by_window(h.c_str(), n, x.c_str(), m), h),
+                      first_occurrence(h, x))
+                << n << " " << m;
+        }
+    }
+}
+
 TEST(WcsstrStages, BitParallelSearchAgreesAndHandsOnWhereCandidatesFail) {
     // Text of two letters: every window is one of the stage's candidates or
     // none, so it finds what trying every position finds.
@@ -345,7 +358,9 @@ TEST(Wcsstr, ReadsNoFurtherThanTheTerminator) {
     zq::test::guarded_area area{4};
     ASSERT_TRUE(area.ok());
     const std::u16string &n = two_letter_needle;
-    for (size_t len = 0; len < 600; len += len < 40 ? 1 : 37) {
+    // Every length up to 40, and around the rest where the window-by-window
+    // search gives way to the bit-parallel one.
+    for (size_t len = 0; len < 600; len += len < 40 || (len >= 130 && len < 200) ? 1 : 37) {
         std::u16string t = two_letters(len, len);
         const zq_wchar *p = area.place_last(t.c_str(), t.size() + 1);
         EXPECT_EQ(zq_wcsstr(p, n.c_str()), nullptr) << len;
