@@ -127,6 +127,24 @@ zq::search_state finished(const zq_wchar *found) {
     }
 }
 
+// Each window is found by its first unit and compared from there, the
+// haystack read no further than the window: quick where the last unit is
+// frequent but the first is rare. Handed on as the last-unit search is.
+[[gnu::always_inline]] inline zq::search_state by_first_unit(const zq_wchar *y, const zq_wchar *p,
+                                                             const zq_wchar *x, size_t m) {
+    size_t work = 0;
+    for (;;) {
+        if (!(p = find_unit(p, x[0]))) return finished(nullptr);
+        size_t k = 1;
+        while (k < m && p[k] == x[k]) k++; // x holds no 0, so this stops at one in y
+        if (k == m) return finished(p);
+        if (!p[k]) return finished(nullptr);
+        work += k + 16;
+        p++;
+        if (work > static_cast<size_t>(p - y) + 16) return {false, nullptr, p, k};
+    }
+}
+
 } // namespace
 
 // The two-way search: the needle is cut where its greatest suffixes under
@@ -187,6 +205,11 @@ zq_wchar *zq::two_way_search(const zq_wchar *haystack, const zq_wchar *needle) {
 zq::search_state zq::last_unit_search(const zq_wchar *y, const zq_wchar *p, const zq_wchar *x,
                                       size_t m) {
     return by_last_unit(y, p, x, m);
+}
+
+zq::search_state zq::first_unit_search(const zq_wchar *y, const zq_wchar *p, const zq_wchar *x,
+                                       size_t m) {
+    return by_first_unit(y, p, x, m);
 }
 
 // The shift-or search over the units' low 6 bits: bit i of `state` is 0
@@ -250,7 +273,11 @@ zq::search_state zq::bit_parallel_search(const zq_wchar *y, size_t known, const 
 namespace {
 
 // The stages after the last-unit search, out of the way of the short path.
-[[gnu::noinline]] zq_wchar *hand_on(zq::search_state s, const zq_wchar *x, size_t m) {
+// Where the last unit is frequent the first may be rare.
+[[gnu::noinline]] zq_wchar *hand_on(const zq_wchar *y, zq::search_state s, const zq_wchar *x,
+                                    size_t m) {
+    s = by_first_unit(y, s.resume, x, m);
+    if (s.done) return const_cast<zq_wchar *>(s.found);
     if (m <= zq::bit_parallel_longest) s = zq::bit_parallel_search(s.resume, s.known, x, m);
     return s.done ? const_cast<zq_wchar *>(s.found) : zq::two_way_search(s.resume, x);
 }
@@ -258,7 +285,7 @@ namespace {
 [[gnu::noinline]] zq_wchar *search_on(const zq_wchar *y, const zq_wchar *p, const zq_wchar *x,
                                       size_t m) {
     const zq::search_state s = by_last_unit(y, p, x, m);
-    return s.done ? const_cast<zq_wchar *>(s.found) : hand_on(s, x, m);
+    return s.done ? const_cast<zq_wchar *>(s.found) : hand_on(y, s, x, m);
 }
 
 } // namespace
@@ -267,9 +294,10 @@ namespace {
 // measures the needle as far as it matches: the whole search where that unit
 // is rare or the needle is found at once. Then the needle is measured and
 // the next window found by its last unit, by hand, and compared; then the
-// stages from the quickest on easy text to the one with a bound of its own.
-// Each later stage starts where the one before handed on, so the whole is
-// linear in both lengths.
+// stages from the quickest on easy text to the one with a bound of its own:
+// windows by their last unit, by their first, the bit-parallel search and
+// the two-way search. Each starts where the one before handed on, within a
+// budget of the units passed, so the whole is linear in both lengths.
 [[gnu::aligned(64)]] zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
     const zq_wchar *y = haystack, *x = needle;
     if (!x[0]) return const_cast<zq_wchar *>(y);

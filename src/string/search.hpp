@@ -24,6 +24,10 @@ struct search_state {
 // failed, p - y is m - 1 at least and y[0, p - y) holds no 0.
 search_state last_unit_search(const zq_wchar *y, const zq_wchar *p, const zq_wchar *x, size_t m);
 
+// The needle x has m units, 2 at least; the windows that start before p
+// failed. The budget counts from y.
+search_state first_unit_search(const zq_wchar *y, const zq_wchar *p, const zq_wchar *x, size_t m);
+
 // The longest needle the bit-parallel search takes.
 constexpr size_t bit_parallel_longest = 57;
 

@@ -196,6 +196,61 @@ TEST(WcsstrStages, LastUnitSearchHandsOnWhereWindowsAreFrequent) {
     EXPECT_EQ(last_unit_hands_on(std::u16string(400, u'a'), u"aab"), none);
 }
 
+TEST(WcsstrStages, FirstUnitSearchTakesOverWhereTheLastUnitIsFrequent) {
+    // Words whose last unit, e, is everywhere and whose first, p, is rare.
+    std::u16string h;
+    for (int i = 0; i < 60; i++) h += u"the one there ";
+    h += u"people";
+    const std::u16string n = u"people";
+    const zq::search_state last =
+        zq::last_unit_search(h.c_str(), h.c_str() + n.size() - 1, n.c_str(), n.size());
+    ASSERT_FALSE(last.done);
+    const zq::search_state first =
+        zq::first_unit_search(h.c_str(), last.resume, n.c_str(), n.size());
+    ASSERT_TRUE(first.done);
+    EXPECT_EQ(position(first.found, h), first_occurrence(h, n));
+    // Where the first unit is frequent too, it hands on.
+    const std::u16string b = two_letters(400, 3);
+    EXPECT_FALSE(zq::first_unit_search(b.c_str(), b.c_str(), two_letter_needle.c_str(), 13).done);
+}
+
+TEST(WcsstrStages, EachHandsOnVouchingOnlyForUnitsThatAreThere) {
+    // Cut the haystack at the end of the units a stage vouches for, and one
+    // before: where it hands on the same way, they must all be there.
+    using stage = zq::search_state (*)(const std::u16string &);
+    const stage stages[] = {
+        [](const std::u16string &h) {
+            return zq::last_unit_search(h.c_str(), h.c_str() + 12, two_letter_needle.c_str(), 13);
+        },
+        [](const std::u16string &h) {
+            return zq::first_unit_search(h.c_str(), h.c_str(), two_letter_needle.c_str(), 13);
+        },
+        [](const std::u16string &h) {
+            // Mostly a, which is 0xA1 in its low six bits: candidates that fail.
+            return zq::bit_parallel_search(h.c_str(), 0, u"\u00A1\u00A1\u00A1\u00A1", 4);
+        },
+    };
+    for (size_t i = 0; i < std::size(stages); i++) {
+        for (std::uint64_t seed = 1; seed <= 20; seed++) {
+            std::u16string h = two_letters(300, seed);
+            if (i == 2)
+                for (size_t j = 0; j < h.size(); j++) h[j] = j % 5 ? u'a' : h[j];
+            const zq::search_state s = stages[i](h);
+            ASSERT_FALSE(s.done) << i << " " << seed;
+            const size_t end = static_cast<size_t>(s.resume - h.c_str()) + s.known;
+            ASSERT_LE(end, h.size());
+            for (size_t cut : {end - 1, end}) {
+                const std::u16string t = h.substr(0, cut);
+                const zq::search_state c = stages[i](t);
+                if (!c.done) {
+                    EXPECT_LE(static_cast<size_t>(c.resume - t.c_str()) + c.known, cut)
+                        << i << " " << seed;
+                }
+            }
+        }
+    }
+}
+
 TEST(WcsstrStages, BitParallelSearchAgreesAndHandsOnWhereCandidatesFail) {
     // Text of two letters: every window is one of the stage's candidates or
     // none, so it finds what trying every position finds.
@@ -235,10 +290,14 @@ TEST(WcsstrStages, AnOccurrenceAroundEachHandOverIsFoundFirst) {
     const std::u16string base = two_letters(600, 7);
     const std::ptrdiff_t handed = last_unit_hands_on(base, n);
     ASSERT_NE(handed, none);
+    const zq::search_state first =
+        zq::first_unit_search(base.c_str(), base.c_str() + handed, n.c_str(), n.size());
+    ASSERT_FALSE(first.done);
+    const std::ptrdiff_t then = first.resume - base.c_str();
     // Each occurrence, alone or after a later one, where a stage stops,
     // where the next begins and where the measured part of the haystack
     // grows (256 units past the hand-over).
-    for (std::ptrdiff_t centre : {handed, handed + 256, handed + 768}) {
+    for (std::ptrdiff_t centre : {handed, then, then + 256, then + 768}) {
         for (std::ptrdiff_t d = -14; d <= 14; d++) {
             if (centre + d < 0) continue;
             const size_t at = static_cast<size_t>(centre + d);
