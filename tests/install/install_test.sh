@@ -102,6 +102,13 @@ copy_sources() {
     rm -f "$list"
 }
 
+# first_line <text>: its first line. Not `echo | head -1`: bash writes each
+# line of an echo on its own, and head may exit between them, so that under
+# pipefail the pipeline fails with SIGPIPE.
+first_line() {
+    printf '%s\n' "${1%%$'\n'*}"
+}
+
 # expect_output <what> <actual> <expected>
 expect_output() {
     [ "$2" = "$3" ] || fail "$1 printed '$2', expected '$3'"
@@ -118,7 +125,7 @@ expect_installed_bundle() {
     mv "$prefix" "$prefix.moved"
     out=$(run "$prefix.moved/bin/$host")
     expect_loaded "$out" "$prefix.moved/Frameworks/libwchar.so.1"
-    echo "$out" | head -1
+    first_line "$out"
 }
 
 # expect_loaded <program output> <library file it must have loaded>
@@ -166,7 +173,7 @@ cmake)
     configure_consumer "$here/consumer-cmake" "$work" "$prefix"
     cmake --build "$work"
     out=$(run "$work/consumer")
-    expect_output "consumer" "$(echo "$out" | head -1)" "12 0"
+    expect_output "consumer" "$(first_line "$out")" "12 0"
     expect_loaded "$out" "$prefix/$libdir/libwchar.so.1.0.0"
     echo "cmake: consumer built with find_package ran against $prefix/$libdir"
     ;;
@@ -203,7 +210,7 @@ pkgconfig)
         "$here/consumer-pkgconfig/main.c" -o "$work/consumer" ${LDFLAGS:-} \
         $(pkg-config --libs libwchar) -ldl
     out=$(cd / && env LD_LIBRARY_PATH="$libs" ${EMULATOR:-} "$work/consumer")
-    expect_output "consumer" "$(echo "$out" | head -1)" "3 0 8"
+    expect_output "consumer" "$(first_line "$out")" "3 0 8"
     expect_loaded "$out" "$prefix/$libdir/libwchar.so.1.0.0"
     echo "pkgconfig: consumer built with $(pkg-config --cflags --libs libwchar)"
     ;;
@@ -219,7 +226,7 @@ bundle)
     # Moved elsewhere, the host must load its own copy.
     cp -R "$bundle" "$work/Moved"
     out=$(run "$work/Moved/bin/myhost")
-    expect_output "host" "$(echo "$out" | head -1)" "6"
+    expect_output "host" "$(first_line "$out")" "6"
     expect_loaded "$out" "$work/Moved/Frameworks/libwchar.so.1"
     echo "bundle: moved host loaded $(realpath "$work/Moved/Frameworks/libwchar.so.1")"
     first=$(expect_installed_bundle "$work/build" "$work/installed" myhost)
@@ -349,7 +356,7 @@ subproject)
         -o -name compile_commands.json -o -name zq-printf -o -name wchar-host \) -print)
     [ -z "$leaked" ] || fail "the library left in the host's build: $leaked"
     out=$(run "$work/build/HostApp/bin/memory_test")
-    expect_output "host" "$(echo "$out" | head -1)" "42 3"
+    expect_output "host" "$(first_line "$out")" "42 3"
     expect_loaded "$out" "$work/build/HostApp/Frameworks/libwchar.so.1"
     # The host installs its bundle, and none of the library's own files.
     first=$(expect_installed_bundle "$work/build" "$work/prefix" memory_test)

@@ -291,12 +291,15 @@ inline bool in_one_page(const char *p, size_t n) {
 }
 
 // compare() after a first step of 16 units that held no stop, for a count
-// above 16: the second step, then the lines of a from its 65th byte on. Out
-// of line, so that a string or count that the first step decides needs no
+// above 16: where the count lies in one page in each, chunks to its end;
+// else the second step, then the lines of a from its 65th byte on. Out of
+// line, so that a string or count that the first step decides needs no
 // registers kept for what follows.
 template <class V, bool strings, bool folded>
 [[gnu::noinline]] int compare_after_a_step(const char *pa, const char *pb, size_t n) {
     constexpr size_t per_step = step_bytes / 2;
+    if (n > step_bytes && n <= page / 2 && in_one_page(pa, n) && in_one_page(pb, n))
+        return compare_within_pages<V, strings, folded>(pa, pb, n);
     uint64_t m = step_stops<V, strings, folded>(pa + step_bytes, pb + step_bytes);
     if (n < 2 * per_step) m &= first_of_step<V>(n - per_step);
     if (m) return difference<V, folded, step_bits<V>>(pa + step_bytes, pb + step_bytes, m);
@@ -309,8 +312,7 @@ template <class V, bool strings, bool folded>
 }
 
 // compare() from a first step of 16 units, for a count of 16 or more, where
-// the first 64 bytes of both lie in their pages; then, where the count lies
-// in one page in each, chunks to its end, else the second step and lines. The steps read from the
+// the first 64 bytes of both lie in their pages. The steps read from the
 // addresses themselves, so each lane holds a unit even at an odd address;
 // the aligned lines after them would not, and an odd address goes on in the
 // plain loop.
@@ -319,8 +321,6 @@ template <class V, bool strings, bool folded>
     if (uint64_t m = step_stops<V, strings, folded>(pa, pb))
         return difference<V, folded, step_bits<V>>(pa, pb, m);
     if (n == step_bytes / 2) return 0;
-    if (n > step_bytes && n <= page / 2 && in_one_page(pa, n) && in_one_page(pb, n))
-        return compare_within_pages<V, strings, folded>(pa, pb, n);
     return compare_after_a_step<V, strings, folded>(pa, pb, n);
 }
 
