@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include <libwchar.h>
 
@@ -219,9 +220,10 @@ zq::search_state zq::first_unit_search(const zq_wchar *y, const zq_wchar *p, con
 // are compared whole; once that has cost more than the units passed, and
 // 64 more, the search is handed on. The haystack is measured ahead in
 // chunks by wcsnlen, which reads no unit past the terminator.
-zq::search_state zq::bit_parallel_search(const zq_wchar *y, size_t known, const zq_wchar *x,
-                                         size_t m) {
-    using bits = std::uint64_t;
+namespace {
+
+template <class bits>
+zq::search_state bit_parallel(const zq_wchar *y, size_t known, const zq_wchar *x, size_t m) {
     bits masks[64];
     for (bits &mask : masks) mask = (bits{1} << m) - 1; // above bit m - 1, 0
     for (size_t i = 0; i < m; i++) masks[x[i] & 63] &= ~(bits{1} << i);
@@ -243,7 +245,7 @@ zq::search_state zq::bit_parallel_search(const zq_wchar *y, size_t known, const 
             for (bits hits = ~state & ends; hits;) {
                 // The highest bit, the earliest window: it ends `back` units
                 // before unit t - 1.
-                const int top = 63 - std::countl_zero(hits);
+                const int top = std::numeric_limits<bits>::digits - 1 - std::countl_zero(hits);
                 const size_t back = static_cast<size_t>(top) - (m - 1);
                 const zq_wchar *window = y + t - back - m;
                 if (equal_units(window, x, m) == m) return finished(window);
@@ -268,6 +270,15 @@ zq::search_state zq::bit_parallel_search(const zq_wchar *y, size_t known, const 
         }
         return finished(nullptr);
     }
+}
+
+} // namespace
+
+// Masks of 32 bits where the needle and 7 more fit, which halves the table.
+zq::search_state zq::bit_parallel_search(const zq_wchar *y, size_t known, const zq_wchar *x,
+                                         size_t m) {
+    return m + 7 <= 32 ? bit_parallel<std::uint32_t>(y, known, x, m)
+                       : bit_parallel<std::uint64_t>(y, known, x, m);
 }
 
 const zq_wchar *zq::window_by_window(const zq_wchar *y, size_t n, const zq_wchar *x, size_t m) {

@@ -267,16 +267,19 @@ TEST(WcsstrStages, WindowByWindowAgrees) {
 TEST(WcsstrStages, BitParallelSearchAgreesAndHandsOnWhereCandidatesFail) {
     // Text of two letters: every window is one of the stage's candidates or
     // none, so it finds what trying every position finds.
-    for (size_t n : {0u, 5u, 12u, 13u, 255u, 256u, 257u, 300u, 1000u, 5000u}) {
-        std::u16string h = two_letters(n, n);
-        for (size_t at : {n / 3, n > 13 ? n - 13 : 0}) {
-            std::u16string t = h;
-            if (at + 13 <= n) t.replace(at, 13, two_letter_needle);
-            const zq::search_state s =
-                zq::bit_parallel_search(t.c_str(), 0, two_letter_needle.c_str(), 13);
-            ASSERT_TRUE(s.done) << n << " " << at;
-            EXPECT_EQ(position(s.found, t), first_occurrence(t, two_letter_needle))
-                << n << " " << at;
+    // Needles with 32-bit masks (up to 25 units) and with 64-bit ones.
+    for (size_t m : {size_t{13}, size_t{25}, size_t{26}, zq::bit_parallel_longest}) {
+        const std::u16string x = m == 13 ? two_letter_needle : two_letters(m - 4, m) + u"bbbb";
+        for (size_t n : {0u, 5u, 12u, 13u, 255u, 256u, 257u, 300u, 1000u, 5000u}) {
+            std::u16string h = two_letters(n, n);
+            for (size_t at : {n / 3, n > x.size() ? n - x.size() : 0}) {
+                std::u16string t = h;
+                if (at + x.size() <= n) t.replace(at, x.size(), x);
+                const zq::search_state s =
+                    zq::bit_parallel_search(t.c_str(), 0, x.c_str(), x.size());
+                ASSERT_TRUE(s.done) << n << " " << at;
+                EXPECT_EQ(position(s.found, t), first_occurrence(t, x)) << n << " " << at;
+            }
         }
     }
     // Units equal to the needle's in their low six bits (0xA1 and 0x61, a)
