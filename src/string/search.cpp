@@ -75,6 +75,18 @@ std::uint32_t two_units(const zq_wchar *p) {
     return v;
 }
 
+// The first index from k on where stop holds, four tests a turn, so that
+// the loop's own step and test come once in four units.
+template <class Stop>
+[[gnu::always_inline]] inline size_t first_index(size_t k, Stop stop) {
+    for (;; k += 4) {
+        if (stop(k)) return k;
+        if (stop(k + 1)) return k + 1;
+        if (stop(k + 2)) return k + 2;
+        if (stop(k + 3)) return k + 3;
+    }
+}
+
 // n when a[0, n) and b[0, n) are equal; otherwise a count of equal units
 // from the first, rounded down to a block of four. Four units a compare.
 [[gnu::always_inline]] inline size_t equal_units(const zq_wchar *a, const zq_wchar *b, size_t n) {
@@ -334,43 +346,13 @@ namespace {
     if (!p) return nullptr;
     // One test a unit, the cases told apart once the loop stops.
     const auto stop = [](zq_wchar u, zq_wchar v) { return (u != v) | (v == 0); };
-    size_t k = 1;
-    for (;; k += 4) {
-        if (stop(p[k], x[k])) break;
-        if (stop(p[k + 1], x[k + 1])) {
-            k += 1;
-            break;
-        }
-        if (stop(p[k + 2], x[k + 2])) {
-            k += 2;
-            break;
-        }
-        if (stop(p[k + 3], x[k + 3])) {
-            k += 3;
-            break;
-        }
-    }
+    const size_t k = first_index(1, [&](size_t i) { return stop(p[i], x[i]); });
     if (!x[k]) return const_cast<zq_wchar *>(p);
     if (!p[k]) return nullptr;
     // y[0, p + k] holds no 0. The rest of the needle is measured, and the
     // haystack checked as far, up to where the next window ends, p + m.
     const auto ends = [](zq_wchar u, zq_wchar v) { return (u == 0) | (v == 0); };
-    size_t m = k + 1;
-    for (;; m += 4) {
-        if (ends(x[m], p[m])) break;
-        if (ends(x[m + 1], p[m + 1])) {
-            m += 1;
-            break;
-        }
-        if (ends(x[m + 2], p[m + 2])) {
-            m += 2;
-            break;
-        }
-        if (ends(x[m + 3], p[m + 3])) {
-            m += 3;
-            break;
-        }
-    }
+    const size_t m = first_index(k + 1, [&](size_t i) { return ends(x[i], p[i]); });
     if (x[m]) return nullptr;
     const zq_wchar last = x[m - 1];
     const auto found = [last](zq_wchar u) { return (u == last) | (u == 0); };
