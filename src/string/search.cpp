@@ -57,12 +57,6 @@ suffix greatest_suffix(const zq_wchar *x, size_t m, bool reversed) {
     return {i, p};
 }
 
-bool same(const zq_wchar *a, const zq_wchar *b, size_t n) {
-    for (size_t i = 0; i < n; i++)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 std::uint64_t four_units(const zq_wchar *p) {
     std::uint64_t v;
     std::memcpy(&v, p, sizeof v);
@@ -174,7 +168,7 @@ zq_wchar *zq::two_way_search(const zq_wchar *haystack, const zq_wchar *needle) {
     const size_t ms = cut.start;
     // With a periodic needle, the units a shift by the period keeps in the
     // window are known to match: `memory` of them.
-    const bool periodic = same(x, x + cut.period, ms);
+    const bool periodic = equal_units(x, x + cut.period, ms) == ms;
     const size_t period = periodic ? cut.period : (ms > m - ms ? ms : m - ms) + 1;
     size_t j = 0, known = 0, memory = 0; // y[0, known) holds no 0
     for (;;) {
