@@ -31,7 +31,15 @@ struct rng {
 // Each repetition runs at least this long; short cases are cheap to repeat,
 // the long ones need a few iterations to settle.
 inline double min_time(size_t bytes) {
-    return bytes >= (size_t{1} << 20) ? 0.03 : 0.01;
+    return bytes >= (size_t{1} << 20) ? 0.03 : 0.002;
+}
+
+// The fastest of a case's repetitions, which the summary shows: this kind of
+// machine runs for seconds at a time at one of two speeds some 1.7 times
+// apart, so the median of a few repetitions lands on either, while the
+// fastest of many is the same from run to run.
+inline double fastest(const std::vector<double> &times) {
+    return *std::min_element(times.begin(), times.end());
 }
 
 // A case is "<workload>/<peer>"; the summary puts the peers of a workload on
@@ -49,7 +57,9 @@ benchmark::internal::Benchmark *add(const std::string &family, const std::string
     if (std::find(workloads().begin(), workloads().end(), row) == workloads().end())
         workloads().push_back(row);
     const std::string name = row + "/" + peer;
-    return benchmark::RegisterBenchmark(name.c_str(), f)->MinTime(min_time(bytes));
+    return benchmark::RegisterBenchmark(name.c_str(), f)
+        ->MinTime(min_time(bytes))
+        ->ComputeStatistics("min", fastest);
 }
 
 // Memory for one operand: `units` units of U at `offset` bytes past the

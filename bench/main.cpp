@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Runs every registered case and ends with one table: for each workload,
 // zq's time and zq's time divided by each peer's and by the limit's (below
-// 1.00 zq is faster).  With --benchmark_repetitions the medians are used.
+// 1.00 zq is faster).  With --benchmark_repetitions each case's fastest
+// repetition is used.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,7 +27,7 @@ class ratio_reporter : public benchmark::ConsoleReporter {
         const Run *chosen = nullptr;
         for (const Run &run : runs) {
             if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
                 chosen = &run;
             else if (!chosen && run.run_type == Run::RT_Iteration)
                 chosen = &run;
@@ -41,8 +42,8 @@ class ratio_reporter : public benchmark::ConsoleReporter {
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\nRatios: zq time / peer time, medians (below 1.00: zq is faster); "
-                    "limit: %s\n",
+        std::printf("\nRatios: zq time / peer time, the fastest repetitions (below 1.00: zq "
+                    "is faster); limit: %s\n",
                     bench::limit_vectors());
         std::printf("%-30s %10s %10s %7s %7s %7s %7s %7s %7s\n", "workload", "zq ns", "glibc ns",
                     "glibc", "icu", "fmt", "std", "limit", "exact");

@@ -5,7 +5,7 @@
     bench/plot.py [--limits FILE] [--counts FILE] RESULTS.json OUTDIR
 
 RESULTS.json is Google Benchmark's JSON output of libwchar-bench
-(--benchmark_out=FILE); with repetitions each case's median is drawn, else
+(--benchmark_out=FILE); with repetitions each case's fastest is drawn, else
 its one run.  --limits is the map of workloads to their limits that the
 program writes with --limits_out=FILE (default: RESULTS.limits.json beside
 RESULTS.json, when it exists).  --counts is a file that holds the table of
@@ -86,10 +86,11 @@ def ns(run):
 
 
 def load(path):
-    """{case name: ns per call}, the medians where there are repetitions."""
+    """{case name: ns per call}, the fastest repetition where there are
+    repetitions, as in the summary table."""
     with open(path, encoding="utf-8") as f:
         runs = json.load(f)["benchmarks"]
-    medians, singles = {}, {}
+    fastest, singles = {}, {}
     for run in runs:
         if run.get("error_occurred"):
             continue
@@ -97,11 +98,11 @@ def load(path):
         # ("min_time:0.010", "repeats:5").
         name = "/".join(p for p in run["run_name"].split("/") if ":" not in p)
         if run.get("run_type") == "aggregate":
-            if run.get("aggregate_name") == "median":
-                medians[name] = ns(run)
+            if run.get("aggregate_name") == "min":
+                fastest[name] = ns(run)
         else:
             singles.setdefault(name, ns(run))
-    singles.update(medians)
+    singles.update(fastest)
     return {name: per_call(name, t) for name, t in singles.items()}
 
 
