@@ -5,6 +5,7 @@
 
 #include "string/copy.hpp"
 #include "string/scan.hpp"
+#include "string/vector/append.hpp"
 #include "string/vector/compare.hpp"
 #include "string/vector/fill.hpp"
 #include "string/vector/scans.hpp"
@@ -35,7 +36,7 @@ using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V
         return vector_strings<V>::wcscat(d, s);                                                    \
     }                                                                                              \
     zq_wchar *zq::ns::wcsncat(zq_wchar *d, const zq_wchar *s, size_t n) {                          \
-        return vector_strings<V>::wcsncat(d, s, n);                                                \
+        return scan_wcsncat<V>(d, s, n);                                                           \
     }                                                                                              \
     zq_wchar *zq::ns::wcschr(const zq_wchar *s, zq_wint c) {                                       \
         return scan_wcschr<V>(s, c);                                                               \

@@ -8,9 +8,38 @@
 namespace zq {
 namespace {
 
+// The rest of fill below, for more units than four blocks hold, where the
+// first three blocks and the last are stored: aligned stores between, then
+// the last `step` bytes unaligned, back from the end. Out of line, so that a
+// short fill takes no more than its stores, and at the start of a line of
+// code, so that the place of its loop does not move with the code before
+// it. It takes c, not the block: with a block for an argument, g++ returns
+// without clearing the upper halves of the AVX registers.
+template <class V>
+[[gnu::noinline, gnu::aligned(64)]] zq_wchar *fill_long(zq_wchar *s, zq_wint c, size_t n) {
+    constexpr size_t step = 128; // bytes a turn of the loop stores
+    constexpr auto block = static_cast<ptrdiff_t>(V::bytes);
+    const auto v = V::splat(c);
+    char *p = const_cast<char *>(bytes(s));
+    char *const end = p + 2 * n;
+    if (end - p <= static_cast<ptrdiff_t>(step)) {
+        for (char *q = p + 3 * V::bytes; q < end - V::bytes; q += V::bytes) V::storeu(q, v);
+        return s;
+    }
+    // The aligned stores below would split the units of an odd address.
+    if (address(p) & 1) return portable::wmemset(s, c, n);
+    p += V::bytes - (address(p) & (V::bytes - 1));
+    for (; end - p > static_cast<ptrdiff_t>(step); p += step)
+        for (size_t i = 0; i < step; i += V::bytes) V::store(p + i, v);
+    for (ptrdiff_t i = static_cast<ptrdiff_t>(step); i > block; i -= block) V::storeu(end - i, v);
+    return s;
+}
+
 // The low 16 bits of c in each of the n units at s, each unit stored once
-// or, where stores overlap, again with the same value: unaligned stores at
-// both ends, aligned ones between.
+// or, where stores overlap, again with the same value: a block to two (laid
+// out as the straight path) as a store at each end, up to four with two
+// more from the front, a block apart, so that none of them straddles two
+// cache lines where the first one does not; longer ones by fill_long.
 template <class V>
 [[gnu::always_inline]] inline zq_wchar *fill(zq_wchar *s, zq_wint c, size_t n) {
     constexpr size_t width = V::bytes / 2;
@@ -39,22 +68,12 @@ template <class V>
     char *const end = p + 2 * n;
     V::storeu(p, v);
     V::storeu(end - V::bytes, v);
-    if (n <= 2 * width) return s;
-    constexpr size_t step = 128; // bytes a turn of the loop stores
-    constexpr auto block = static_cast<ptrdiff_t>(V::bytes);
-    if (end - p <= static_cast<ptrdiff_t>(step)) {
-        for (char *q = p + V::bytes; q < end - V::bytes; q += V::bytes) V::storeu(q, v);
+    if (n <= 2 * width) [[likely]]
         return s;
-    }
-    // The aligned stores below would split the units of an odd address.
-    if (address(p) & 1) return portable::wmemset(s, c, n);
-    // Aligned turns while more than one is left, then the last `step` bytes
-    // unaligned, back from the end.
-    p += V::bytes - (address(p) & (V::bytes - 1));
-    for (; end - p > static_cast<ptrdiff_t>(step); p += step)
-        for (size_t i = 0; i < step; i += V::bytes) V::store(p + i, v);
-    for (ptrdiff_t i = static_cast<ptrdiff_t>(step); i > block; i -= block) V::storeu(end - i, v);
-    return s;
+    V::storeu(p + V::bytes, v);
+    V::storeu(n > 3 * width ? p + 2 * V::bytes : p + V::bytes, v);
+    if (n <= 4 * width) return s;
+    return fill_long<V>(s, c, n);
 }
 
 // n units 0 from s on: the padding of wcsncpy.
