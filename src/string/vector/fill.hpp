@@ -9,8 +9,8 @@ namespace zq {
 namespace {
 
 // The rest of fill below, for more units than four blocks hold, where the
-// first three blocks and the last are stored: aligned stores between, then
-// the last `step` bytes unaligned, back from the end. Out of line, so that a
+// first block and the last are stored: aligned stores between, then the
+// last `step` bytes unaligned, back from the end. Out of line, so that a
 // short fill takes no more than its stores, and at the start of a line of
 // code, so that the place of its loop does not move with the code before
 // it. It takes c, not the block: with a block for an argument, g++ returns
@@ -23,7 +23,7 @@ template <class V>
     char *p = const_cast<char *>(bytes(s));
     char *const end = p + 2 * n;
     if (end - p <= static_cast<ptrdiff_t>(step)) {
-        for (char *q = p + 3 * V::bytes; q < end - V::bytes; q += V::bytes) V::storeu(q, v);
+        for (char *q = p + V::bytes; q < end - V::bytes; q += V::bytes) V::storeu(q, v);
         return s;
     }
     // The aligned stores below would split the units of an odd address.
@@ -36,10 +36,11 @@ template <class V>
 }
 
 // The low 16 bits of c in each of the n units at s, each unit stored once
-// or, where stores overlap, again with the same value: a block to two (laid
-// out as the straight path) as a store at each end, up to four with two
-// more from the front, a block apart, so that none of them straddles two
-// cache lines where the first one does not; longer ones by fill_long.
+// or, where stores overlap, again with the same value: from a block on, a
+// store at each end (the case of one block to two is laid out as the
+// straight path); up to four blocks, two more from the front, a block apart,
+// so that none of them straddles two cache lines where the first one does
+// not; longer ones by fill_long.
 template <class V>
 [[gnu::always_inline]] inline zq_wchar *fill(zq_wchar *s, zq_wint c, size_t n) {
     constexpr size_t width = V::bytes / 2;
@@ -70,10 +71,10 @@ template <class V>
     V::storeu(end - V::bytes, v);
     if (n <= 2 * width) [[likely]]
         return s;
+    if (n > 4 * width) return fill_long<V>(s, c, n);
     V::storeu(p + V::bytes, v);
     V::storeu(n > 3 * width ? p + 2 * V::bytes : p + V::bytes, v);
-    if (n <= 4 * width) return s;
-    return fill_long<V>(s, c, n);
+    return s;
 }
 
 // n units 0 from s on: the padding of wcsncpy.
