@@ -8,9 +8,9 @@
 namespace zq {
 namespace {
 
-// The rest of fill below, for more units than four blocks hold, where the
-// first block and the last are stored: aligned stores between, then the
-// last `step` bytes unaligned, back from the end.
+// The rest of fill below, for more units than four blocks hold: unaligned
+// stores at both ends, aligned ones between, then the last `step` bytes
+// unaligned, back from the end.
 template <class V>
 [[gnu::always_inline]] inline zq_wchar *fill_rest(zq_wchar *s, zq_wint c, size_t n) {
     constexpr size_t step = 128; // bytes a turn of the loop stores
@@ -18,6 +18,8 @@ template <class V>
     const auto v = V::splat(c);
     char *p = const_cast<char *>(bytes(s));
     char *const end = p + 2 * n;
+    V::storeu(p, v);
+    V::storeu(end - V::bytes, v);
     if (end - p <= static_cast<ptrdiff_t>(step)) {
         for (char *q = p + V::bytes; q < end - V::bytes; q += V::bytes) V::storeu(q, v);
         return s;
@@ -31,23 +33,13 @@ template <class V>
     return s;
 }
 
-// The same out of line, for wmemset, so that its short fills take no more
-// than their stores, and at the start of a line of code, so that the place
-// of its loop does not move with the code before it. It takes c, not the
-// block: with a block for an argument, g++ returns without clearing the
-// upper halves of the AVX registers.
-template <class V>
-[[gnu::noinline, gnu::aligned(64)]] zq_wchar *fill_long(zq_wchar *s, zq_wint c, size_t n) {
-    return fill_rest<V>(s, c, n);
-}
-
 // The low 16 bits of c in each of the n units at s, each unit stored once
 // or, where stores overlap, again with the same value: from a block on,
 // stores at both ends (the case of one block to two is laid out as the
 // straight path); up to four blocks, two more from the front, a block apart,
 // so that none of them straddles two cache lines where the first one does
-// not; longer ones by fill_rest, out of line unless `inline_rest`.
-template <class V, bool inline_rest = false>
+// not; longer ones by fill_rest.
+template <class V>
 [[gnu::always_inline]] inline zq_wchar *fill(zq_wchar *s, zq_wint c, size_t n) {
     constexpr size_t width = V::bytes / 2;
     char *p = const_cast<char *>(bytes(s));
@@ -87,21 +79,19 @@ template <class V, bool inline_rest = false>
         }
         return s;
     }
+    if (n > 4 * width) return fill_rest<V>(s, c, n);
     const auto v = V::splat(c);
-    char *const end = p + 2 * n;
     V::storeu(p, v);
-    V::storeu(end - V::bytes, v);
-    if (n > 4 * width) return inline_rest ? fill_rest<V>(s, c, n) : fill_long<V>(s, c, n);
     V::storeu(p + V::bytes, v);
     V::storeu(n > 3 * width ? p + 2 * V::bytes : p + V::bytes, v);
+    V::storeu(p + 2 * n - V::bytes, v);
     return s;
 }
 
-// n units 0 from s on: the padding of wcsncpy, itself out of line, so the
-// rest of the fill is made in it, without a further call.
+// n units 0 from s on: the padding of wcsncpy.
 template <class V>
 zq_wchar *zeros(zq_wchar *s, size_t n) {
-    return fill<V, true>(s, 0, n);
+    return fill<V>(s, 0, n);
 }
 
 } // namespace
