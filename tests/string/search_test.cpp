@@ -376,4 +376,33 @@ TEST(Wcsstr, ReadsNoFurtherThanTheTerminator) {
     }
 }
 
+TEST(Wcsstr, ReadsNoFurtherThanEitherTerminatorAtAPageEdge) {
+    // The needle and the haystack each end at a page edge, or the needle
+    // ends just before one: the first window is compared in blocks where
+    // they lie in the page, unit by unit where one would not. Each window
+    // parts where the needle ends, at a unit of its own, or where the
+    // haystack ends.
+    zq::test::guarded_area needles{1}, haystacks{1};
+    ASSERT_TRUE(needles.ok() && haystacks.ok());
+    for (size_t m = 2; m <= 20; m++) {
+        const std::u16string x = two_letters(m, m);
+        for (size_t at : {size_t{0}, size_t{1}, size_t{5}, size_t{9}}) {
+            for (size_t tail : {size_t{0}, m / 2, m, m + 3, size_t{30}}) {
+                std::u16string h = two_letters(at + m + tail, at + tail);
+                h.replace(at, m, x);
+                if (tail >= m) h[at + m / 2] ^= 3; // a near miss before the end
+                const std::ptrdiff_t expected = first_occurrence(h, x);
+                for (size_t gap : {size_t{0}, size_t{1}, size_t{3}}) {
+                    std::u16string n = x + std::u16string(gap + 1, u'\0');
+                    const zq_wchar *xp = needles.place_last(n.c_str(), n.size());
+                    const zq_wchar *yp = haystacks.place_last(h.c_str(), h.size() + 1);
+                    const zq_wchar *found = zq_wcsstr(yp, xp);
+                    EXPECT_EQ(found ? found - yp : none, expected)
+                        << m << " " << at << " " << tail << " " << gap;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
