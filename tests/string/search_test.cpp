@@ -252,14 +252,21 @@ TEST(WcsstrStages, EachHandsOnVouchingOnlyForUnitsThatAreThere) {
 }
 
 TEST(WcsstrStages, WindowByWindowAgrees) {
+    // Also with the haystack ending at a page edge, where blocks of windows
+    // would run into the next page.
+    zq::test::guarded_area area{1};
+    ASSERT_TRUE(area.ok());
     for (size_t n = 0; n <= 40; n++) {
         const std::u16string h = two_letters(n, n);
+        const zq_wchar *edge = area.place_last(h.c_str(), n + 1);
         for (size_t m = 2; m <= 9; m++) {
             std::u16string x = two_letters(m, n + m);
             if (n >= m && n % 2) x = h.substr(n / 3 < n - m ? n / 3 : n - m, m);
-            EXPECT_EQ(position(zq::window_by_window(h.c_str(), n, x.c_str(), m), h),
-                      first_occurrence(h, x))
+            const std::ptrdiff_t expected = first_occurrence(h, x);
+            EXPECT_EQ(position(zq::window_by_window(h.c_str(), n, x.c_str(), m), h), expected)
                 << n << " " << m;
+            const zq_wchar *found = zq::window_by_window(edge, n, x.c_str(), m);
+            EXPECT_EQ(found ? found - edge : none, expected) << n << " " << m << " at the edge";
         }
     }
 }
