@@ -10,6 +10,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -443,7 +444,7 @@ TEST_P(Scans, CopiesStoreExactlyTheirUnits) {
                     ASSERT_TRUE(expect(d, s, 0, std::min(n, count), count - std::min(n, count)))
                         << count;
                 }
-                for (size_t kept : {0u, 3u, 17u}) {
+                for (size_t kept : {0u, 3u, 17u, 45u}) {
                     d = dst.at(at, kept, 'q', poison);
                     d[kept] = 0;
                     ASSERT_EQ(v.wcscat(d, s), d);
@@ -510,6 +511,10 @@ TEST_P(Scans, NoReadPastTheDecidingUnitIntoTheNextPage) {
                 ASSERT_EQ(v.wcsrchr(s, 'x'), k ? s + k - 1 : nullptr);
                 ASSERT_EQ(v.wcsrchr(s, 0), s + k);
                 ASSERT_EQ(v.wmemchr(s, 0, SIZE_MAX), s + k);
+                // A destination that ends at k: wcsncat fills it up to the edge.
+                const std::u16string tail(after, u'y');
+                ASSERT_EQ(v.wcsncat(s, tail.c_str(), SIZE_MAX), s);
+                ASSERT_EQ(std::u16string_view(s + k, after + 1), tail + u'\0');
                 // Two strings that differ first at k, b at another offset in
                 // its line; neither has a terminator.
                 for (size_t shift : {0u, 3u, 16u, 31u}) {

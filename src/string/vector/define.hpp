@@ -5,6 +5,7 @@
 
 #include "string/copy.hpp"
 #include "string/scan.hpp"
+#include "string/vector/append.hpp"
 #include "string/vector/compare.hpp"
 #include "string/vector/fill.hpp"
 #include "string/vector/scans.hpp"
@@ -17,30 +18,32 @@ using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V
 } // namespace
 } // namespace zq
 
-// Defines zq::<ns>::wcslen and the rest over the block type V. The
-// comparisons start at a 64-byte boundary, so that the path that a first
-// step of 16 units decides is fetched in one line (measured: wcscmp of 16
-// units a quarter faster on x86-64 than from 32 bytes into a line).
+// Defines zq::<ns>::wcslen and the rest over the block type V. Each starts
+// at a 64-byte boundary, so that the path of a short string is fetched in
+// one line and no function's size moves another's start (measured: wcscmp
+// of 16 units a quarter faster on x86-64 than from 32 bytes into a line, and
+// rows of an unchanged function moving by a tenth as the code before it
+// grew).
 #define ZQ_DEFINE_VERSION(ns, V)                                                                   \
-    size_t zq::ns::wcslen(const zq_wchar *s) {                                                     \
+    [[gnu::aligned(64)]] size_t zq::ns::wcslen(const zq_wchar *s) {                                \
         return scan_wcslen<V>(s);                                                                  \
     }                                                                                              \
-    zq_wchar *zq::ns::wcscpy(zq_wchar *d, const zq_wchar *s) {                                     \
+    [[gnu::aligned(64)]] zq_wchar *zq::ns::wcscpy(zq_wchar *d, const zq_wchar *s) {                \
         return scan_wcscpy<V>(d, s);                                                               \
     }                                                                                              \
-    zq_wchar *zq::ns::wcsncpy(zq_wchar *d, const zq_wchar *s, size_t n) {                          \
+    [[gnu::aligned(64)]] zq_wchar *zq::ns::wcsncpy(zq_wchar *d, const zq_wchar *s, size_t n) {     \
         return vector_strings<V>::wcsncpy(d, s, n);                                                \
     }                                                                                              \
-    zq_wchar *zq::ns::wcscat(zq_wchar *d, const zq_wchar *s) {                                     \
+    [[gnu::aligned(64)]] zq_wchar *zq::ns::wcscat(zq_wchar *d, const zq_wchar *s) {                \
         return vector_strings<V>::wcscat(d, s);                                                    \
     }                                                                                              \
-    zq_wchar *zq::ns::wcsncat(zq_wchar *d, const zq_wchar *s, size_t n) {                          \
-        return vector_strings<V>::wcsncat(d, s, n);                                                \
+    [[gnu::aligned(64)]] zq_wchar *zq::ns::wcsncat(zq_wchar *d, const zq_wchar *s, size_t n) {     \
+        return scan_wcsncat<V>(d, s, n);                                                           \
     }                                                                                              \
-    zq_wchar *zq::ns::wcschr(const zq_wchar *s, zq_wint c) {                                       \
+    [[gnu::aligned(64)]] zq_wchar *zq::ns::wcschr(const zq_wchar *s, zq_wint c) {                  \
         return scan_wcschr<V>(s, c);                                                               \
     }                                                                                              \
-    zq_wchar *zq::ns::wcsrchr(const zq_wchar *s, zq_wint c) {                                      \
+    [[gnu::aligned(64)]] zq_wchar *zq::ns::wcsrchr(const zq_wchar *s, zq_wint c) {                 \
         return scan_wcsrchr<V>(s, c);                                                              \
     }                                                                                              \
     [[gnu::aligned(64)]] int zq::ns::wcscmp(const zq_wchar *a, const zq_wchar *b) {                \
@@ -55,10 +58,10 @@ using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V
     [[gnu::aligned(64)]] int zq::ns::wcsnicmp(const zq_wchar *a, const zq_wchar *b, size_t n) {    \
         return compare<V, true, true>(a, b, n);                                                    \
     }                                                                                              \
-    zq_wchar *zq::ns::wmemset(zq_wchar *s, zq_wint c, size_t n) {                                  \
+    [[gnu::aligned(64)]] zq_wchar *zq::ns::wmemset(zq_wchar *s, zq_wint c, size_t n) {             \
         return fill<V>(s, c, n);                                                                   \
     }                                                                                              \
-    zq_wchar *zq::ns::wmemchr(const zq_wchar *s, zq_wint c, size_t n) {                            \
+    [[gnu::aligned(64)]] zq_wchar *zq::ns::wmemchr(const zq_wchar *s, zq_wint c, size_t n) {       \
         return scan_wmemchr<V>(s, c, n);                                                           \
     }                                                                                              \
     [[gnu::aligned(64)]] int zq::ns::wmemcmp(const zq_wchar *a, const zq_wchar *b, size_t n) {     \

@@ -8,10 +8,46 @@
 namespace zq {
 namespace {
 
-// The low 16 bits of c in each of the n units at s, each unit stored once
-// or, where stores overlap, again with the same value: unaligned stores at
-// both ends, aligned ones between.
+// The rest of fill below, for more units than four blocks hold, where the
+// first block and the last are stored: aligned stores between, then the
+// last `step` bytes unaligned, back from the end.
 template <class V>
+[[gnu::always_inline]] inline zq_wchar *fill_rest(zq_wchar *s, zq_wint c, size_t n) {
+    constexpr size_t step = 128; // bytes a turn of the loop stores
+    constexpr auto block = static_cast<ptrdiff_t>(V::bytes);
+    const auto v = V::splat(c);
+    char *p = const_cast<char *>(bytes(s));
+    char *const end = p + 2 * n;
+    if (end - p <= static_cast<ptrdiff_t>(step)) {
+        for (char *q = p + V::bytes; q < end - V::bytes; q += V::bytes) V::storeu(q, v);
+        return s;
+    }
+    // The aligned stores below would split the units of an odd address.
+    if (address(p) & 1) return portable::wmemset(s, c, n);
+    p += V::bytes - (address(p) & (V::bytes - 1));
+    for (; end - p > static_cast<ptrdiff_t>(step); p += step)
+        for (size_t i = 0; i < step; i += V::bytes) V::store(p + i, v);
+    for (ptrdiff_t i = static_cast<ptrdiff_t>(step); i > block; i -= block) V::storeu(end - i, v);
+    return s;
+}
+
+// The same out of line, for wmemset, so that its short fills take no more
+// than their stores, and at the start of a line of code, so that the place
+// of its loop does not move with the code before it. It takes c, not the
+// block: with a block for an argument, g++ returns without clearing the
+// upper halves of the AVX registers.
+template <class V>
+[[gnu::noinline, gnu::aligned(64)]] zq_wchar *fill_long(zq_wchar *s, zq_wint c, size_t n) {
+    return fill_rest<V>(s, c, n);
+}
+
+// The low 16 bits of c in each of the n units at s, each unit stored once
+// or, where stores overlap, again with the same value: from a block on,
+// stores at both ends (the case of one block to two is laid out as the
+// straight path); up to four blocks, two more from the front, a block apart,
+// so that none of them straddles two cache lines where the first one does
+// not; longer ones by fill_rest, out of line unless `inline_rest`.
+template <class V, bool inline_rest = false>
 [[gnu::always_inline]] inline zq_wchar *fill(zq_wchar *s, zq_wint c, size_t n) {
     constexpr size_t width = V::bytes / 2;
     char *p = const_cast<char *>(bytes(s));
@@ -22,8 +58,8 @@ template <class V>
         __builtin_memcpy(p, &v, sizeof v);
         __builtin_memcpy(p + 2 * n - sizeof v, &v, sizeof v);
     };
+    typedef zq_wchar units8 __attribute__((vector_size(16), aligned(1)));
     if (n < width) [[unlikely]] {
-        typedef zq_wchar units8 __attribute__((vector_size(16), aligned(1)));
         const uint64_t four = uint64_t{0x0001000100010001} * unit;
         if (n >= 8)
             two(units8{} + unit);
@@ -35,32 +71,37 @@ template <class V>
             __builtin_memcpy(p, &unit, 2);
         return s;
     }
+    // A block to two, from both ends; blocks wider than 16 bytes in stores
+    // of 16 from a register of 16, which leave the upper halves of the AVX
+    // registers clean, so that the return needs no vzeroupper.
+    if (n <= 2 * width) [[likely]] {
+        if constexpr (V::bytes > 16) {
+            const units8 eight = units8{} + unit;
+            for (size_t i = 0; i < V::bytes; i += 16) {
+                __builtin_memcpy(p + i, &eight, 16);
+                __builtin_memcpy(p + 2 * n - 16 - i, &eight, 16);
+            }
+        } else {
+            V::storeu(p, V::splat(c));
+            V::storeu(p + 2 * n - V::bytes, V::splat(c));
+        }
+        return s;
+    }
     const auto v = V::splat(c);
     char *const end = p + 2 * n;
     V::storeu(p, v);
     V::storeu(end - V::bytes, v);
-    if (n <= 2 * width) return s;
-    constexpr size_t step = 128; // bytes a turn of the loop stores
-    constexpr auto block = static_cast<ptrdiff_t>(V::bytes);
-    if (end - p <= static_cast<ptrdiff_t>(step)) {
-        for (char *q = p + V::bytes; q < end - V::bytes; q += V::bytes) V::storeu(q, v);
-        return s;
-    }
-    // The aligned stores below would split the units of an odd address.
-    if (address(p) & 1) return portable::wmemset(s, c, n);
-    // Aligned turns while more than one is left, then the last `step` bytes
-    // unaligned, back from the end.
-    p += V::bytes - (address(p) & (V::bytes - 1));
-    for (; end - p > static_cast<ptrdiff_t>(step); p += step)
-        for (size_t i = 0; i < step; i += V::bytes) V::store(p + i, v);
-    for (ptrdiff_t i = static_cast<ptrdiff_t>(step); i > block; i -= block) V::storeu(end - i, v);
+    if (n > 4 * width) return inline_rest ? fill_rest<V>(s, c, n) : fill_long<V>(s, c, n);
+    V::storeu(p + V::bytes, v);
+    V::storeu(n > 3 * width ? p + 2 * V::bytes : p + V::bytes, v);
     return s;
 }
 
-// n units 0 from s on: the padding of wcsncpy.
+// n units 0 from s on: the padding of wcsncpy, itself out of line, so the
+// rest of the fill is made in it, without a further call.
 template <class V>
 zq_wchar *zeros(zq_wchar *s, size_t n) {
-    return fill<V>(s, 0, n);
+    return fill<V, true>(s, 0, n);
 }
 
 } // namespace
