@@ -11,6 +11,9 @@
 #include <libwchar.h>
 
 #include "string/scan.hpp"
+#if ZQ_VECTOR
+#include "string/vector/windows.hpp"
+#endif
 
 zq_wchar *zq::portable::wcschr(const zq_wchar *s, zq_wint c) {
     for (;; s++) {
@@ -287,13 +290,22 @@ zq::search_state zq::bit_parallel_search(const zq_wchar *y, size_t known, const 
                        : bit_parallel<std::uint64_t>(y, known, x, m);
 }
 
+// A block of windows at a time where blocks are built: the tests of the
+// first and last units, which fail or hold at random on text of few
+// letters, then take no branch of their own.
 const zq_wchar *zq::window_by_window(const zq_wchar *y, size_t n, const zq_wchar *x, size_t m) {
     if (n < m) return nullptr;
+    const auto same = [x, m](const zq_wchar *w) {
+        return equal_units(w + 1, x + 1, m - 2) == m - 2;
+    };
+#if ZQ_VECTOR
+    return zq::windows_by_blocks<zq::base_blocks>(y, n, x, m, same);
+#else
     const zq_wchar first = x[0], last = x[m - 1];
     for (const zq_wchar *w = y, *const end = y + (n - m); w <= end; w++)
-        if (w[0] == first && w[m - 1] == last && equal_units(w + 1, x + 1, m - 2) == m - 2)
-            return w;
+        if (w[0] == first && w[m - 1] == last && same(w)) return w;
     return nullptr;
+#endif
 }
 
 namespace {

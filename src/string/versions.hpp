@@ -89,7 +89,8 @@ struct memory_moves {
 // Each architecture's part: `feature` (what a version needs of the CPU and
 // the system, `none` for the plain loops), runs(feature), its versions'
 // declarations and ZQ_ARCH_VERSIONS, its entries of the list below; and
-// short_moves, how its short copies move 16 and 32 bytes in registers.
+// short_moves, how its short copies move 16 and 32 bytes in registers; and
+// base_blocks, the block type that every CPU of the architecture runs.
 #if ZQ_VECTOR && defined(__x86_64__)
 #include "string/x86_64/versions.hpp"
 #elif ZQ_VECTOR && defined(__aarch64__)

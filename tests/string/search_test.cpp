@@ -252,14 +252,21 @@ TEST(WcsstrStages, EachHandsOnVouchingOnlyForUnitsThatAreThere) {
 }
 
 TEST(WcsstrStages, WindowByWindowAgrees) {
+    // Also with the haystack ending at a page edge, where blocks of windows
+    // would run into the next page.
+    zq::test::guarded_area area{1};
+    ASSERT_TRUE(area.ok());
     for (size_t n = 0; n <= 40; n++) {
         const std::u16string h = two_letters(n, n);
+        const zq_wchar *edge = area.place_last(h.c_str(), n + 1);
         for (size_t m = 2; m <= 9; m++) {
             std::u16string x = two_letters(m, n + m);
             if (n >= m && n % 2) x = h.substr(n / 3 < n - m ? n / 3 : n - m, m);
-            EXPECT_EQ(position(zq::window_by_window(h.c_str(), n, x.c_str(), m), h),
-                      first_occurrence(h, x))
+            const std::ptrdiff_t expected = first_occurrence(h, x);
+            EXPECT_EQ(position(zq::window_by_window(h.c_str(), n, x.c_str(), m), h), expected)
                 << n << " " << m;
+            const zq_wchar *found = zq::window_by_window(edge, n, x.c_str(), m);
+            EXPECT_EQ(found ? found - edge : none, expected) << n << " " << m << " at the edge";
         }
     }
 }
@@ -372,6 +379,35 @@ TEST(Wcsstr, ReadsNoFurtherThanTheTerminator) {
             p = area.place_last(t.c_str(), t.size() + 1);
             const zq_wchar *found = zq_wcsstr(p, n.c_str());
             EXPECT_EQ(found ? found - p : none, first_occurrence(t, n)) << len;
+        }
+    }
+}
+
+TEST(Wcsstr, ReadsNoFurtherThanEitherTerminatorAtAPageEdge) {
+    // The needle and the haystack each end at a page edge, or the needle
+    // ends just before one: the first window is compared in blocks where
+    // they lie in the page, unit by unit where one would not. Each window
+    // parts where the needle ends, at a unit of its own, or where the
+    // haystack ends.
+    zq::test::guarded_area needles{1}, haystacks{1};
+    ASSERT_TRUE(needles.ok() && haystacks.ok());
+    for (size_t m = 2; m <= 20; m++) {
+        const std::u16string x = two_letters(m, m);
+        for (size_t at : {size_t{0}, size_t{1}, size_t{5}, size_t{9}}) {
+            for (size_t tail : {size_t{0}, m / 2, m, m + 3, size_t{30}}) {
+                std::u16string h = two_letters(at + m + tail, at + tail);
+                h.replace(at, m, x);
+                if (tail >= m) h[at + m / 2] ^= 3; // a near miss before the end
+                const std::ptrdiff_t expected = first_occurrence(h, x);
+                for (size_t gap : {size_t{0}, size_t{1}, size_t{3}}) {
+                    std::u16string n = x + std::u16string(gap + 1, u'\0');
+                    const zq_wchar *xp = needles.place_last(n.c_str(), n.size());
+                    const zq_wchar *yp = haystacks.place_last(h.c_str(), h.size() + 1);
+                    const zq_wchar *found = zq_wcsstr(yp, xp);
+                    EXPECT_EQ(found ? found - yp : none, expected)
+                        << m << " " << at << " " << tail << " " << gap;
+                }
+            }
         }
     }
 }

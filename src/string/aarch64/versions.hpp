@@ -6,6 +6,8 @@
 
 #include <arm_neon.h>
 
+#include "string/aarch64/neon_blocks.hpp"
+
 namespace zq {
 
 enum class feature { none, neon };
@@ -30,6 +32,10 @@ struct short_moves {
     }
     static void store(zq_wchar *p, const block &v) { vst1q_u16(reinterpret_cast<uint16_t *>(p), v); }
 };
+
+// The blocks of the vector code that every CPU of the architecture runs,
+// for the functions that are not versioned.
+using base_blocks = neon_blocks;
 
 #define ZQ_ARCH_VERSIONS ZQ_VERSION(neon, feature::neon),
 

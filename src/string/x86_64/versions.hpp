@@ -3,6 +3,8 @@
 // where the exports are chosen at load, AVX2.
 #pragma once
 
+#include "string/x86_64/sse2_blocks.hpp"
+
 namespace zq {
 
 // What a version needs of the CPU and the system, in the order of the
@@ -12,6 +14,10 @@ enum class feature { none, sse2, avx2 };
 // No 32-byte register without AVX: a 32-byte vector would be moved through
 // a realigned stack frame, so 32 bytes move as two blocks.
 using short_moves = memory_moves;
+
+// The blocks of the vector code that every CPU of the architecture runs,
+// for the functions that are not versioned.
+using base_blocks = sse2_blocks;
 
 namespace sse2 {
 ZQ_VERSIONED(ZQ_DECLARE, )
