@@ -252,8 +252,8 @@ TEST(WcsstrStages, EachHandsOnVouchingOnlyForUnitsThatAreThere) {
 }
 
 TEST(WcsstrStages, WindowByWindowAgrees) {
-    // Also with the haystack ending at a page edge, where blocks of windows
-    // would run into the next page.
+    // Also with the haystack ending at a page edge: a block of windows read
+    // past the terminator would run into the next page.
     zq::test::guarded_area area{1};
     ASSERT_TRUE(area.ok());
     for (size_t n = 0; n <= 40; n++) {

@@ -1,19 +1,15 @@
 // SPDX-License-Identifier: MIT
 // wcsstr's windows tried a block of them at a time, over a block type V:
 // each block of windows on their first and last units at once, the
-// candidates then compared. Blocks are read unaligned, each within the page
-// of its first unit, which is a unit of the haystack.
+// candidates then compared. Blocks are read unaligned and only where all
+// their units are units of the haystack or its terminator, so nothing past
+// the string is read.
 #pragma once
 
 #include "string/vector/lines.hpp"
 
 namespace zq {
 namespace {
-
-template <class V>
-bool block_in_page(const zq_wchar *p) {
-    return (address(p) & (page - 1)) <= page - V::bytes;
-}
 
 // The lowest mask bit of each unit's lanes.
 template <class V>
@@ -25,7 +21,8 @@ constexpr uint64_t unit_low_bits() {
 
 // The first window of y[0, n) that is x (m units, 2 at least, n >= m), y[n]
 // its terminator; `same` compares a window's inner units with the needle's.
-// A block whose units would run into the next page is tried unit by unit.
+// The last windows, whose blocks of last units would run past the
+// terminator, are tried unit by unit.
 template <class V, class Same>
 const zq_wchar *windows_by_blocks(const zq_wchar *y, size_t n, const zq_wchar *x, size_t m,
                                   Same same) {
@@ -35,7 +32,8 @@ const zq_wchar *windows_by_blocks(const zq_wchar *y, size_t n, const zq_wchar *x
     for (size_t i = 0; i < windows; i += units) {
         const zq_wchar *w = y + i, *end = w + (m - 1);
         const size_t here = windows - i < units ? windows - i : units;
-        if (!block_in_page<V>(w) || !block_in_page<V>(end)) {
+        // The block of last units ends at y[i + m - 1 + units - 1].
+        if (i + m + units - 2 > n) {
             for (size_t j = 0; j < here; j++)
                 if (w[j] == first && end[j] == last && same(w + j)) return w + j;
             continue;
