@@ -37,7 +37,7 @@ inline double min_time(size_t bytes) {
 // The fastest of a case's repetitions, which the summary shows: this kind of
 // machine runs for seconds at a time at one of two speeds some 1.7 times
 // apart, so the median of a few repetitions lands on either, while the
-// fastest of many is the same from run to run.
+// fastest of many moves far less from run to run.
 inline double fastest(const std::vector<double> &times) {
     return *std::min_element(times.begin(), times.end());
 }

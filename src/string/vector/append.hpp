@@ -66,8 +66,7 @@ template <class V>
 template <class V>
 [[gnu::noinline]] zq_wchar *append_after(zq_wchar *dst, const char *p, const zq_wchar *src,
                                          size_t n) {
-    const zq_wchar *end = next_hit<V>(p, equal_to<V>(0));
-    return append_within<V>(dst, dst + (end - dst), src, n);
+    return append_within<V>(dst, const_cast<zq_wchar *>(next_hit<V>(p, equal_to<V>(0))), src, n);
 }
 template <class V>
 [[gnu::noinline]] zq_wchar *append_to_edge(zq_wchar *dst, const zq_wchar *src, size_t n) {
