@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The vector wcsncat. The units to copy are found first, then the end of
-// the destination, so that the loads of the destination, which may wait on
-// a store just made there (the copy of the last call, or a terminator the
-// caller put down), are followed by little more than the copy. Where both
-// lie in the first bytes of their strings no path needs a stack frame;
-// every other path ends in a jump to a part out of line.
+// The vector copies bounded by a count, wcsncat and wcsncpy. The units to
+// copy are found first: where they lie in the first bytes of the source, in
+// registers, and no path needs a stack frame; every other path ends in a
+// jump to a part out of line. wcsncat then finds the end of the destination,
+// so that its loads, which may wait on a store just made there (the copy of
+// the last call, or a terminator the caller put down), are followed by
+// little more than the copy.
 #pragma once
 
 #include <concepts>
 
 #include "string/copy.hpp"
 #include "string/scan.hpp"
+#include "string/vector/fill.hpp"
 #include "string/vector/scans.hpp"
 
 namespace zq {
@@ -29,15 +31,21 @@ struct destination_blocks<V> {
     using type = typename V::narrow;
 };
 
-// m units of src and a terminator to d, the terminator of dst. A block's
-// worth of units is one store, not two that overlap.
+// m units from src to d, a block's worth of them as one store, not two that
+// overlap.
 template <class V>
-[[gnu::always_inline]] inline zq_wchar *append_units(zq_wchar *dst, zq_wchar *d,
-                                                     const zq_wchar *src, size_t m) {
+[[gnu::always_inline]] inline void copy_units(zq_wchar *d, const zq_wchar *src, size_t m) {
     if (m == V::bytes / 2)
         V::storeu(d, V::loadu(src));
     else
         copy(d, src, m);
+}
+
+// m units of src and a terminator to d, the terminator of dst.
+template <class V>
+[[gnu::always_inline]] inline zq_wchar *append_units(zq_wchar *dst, zq_wchar *d,
+                                                     const zq_wchar *src, size_t m) {
+    copy_units<V>(d, src, m);
     d[m] = 0;
     return dst;
 }
@@ -107,6 +115,42 @@ template <class V, size_t i>
         return units_in_head<V, i + line<V>>(src, n);
     else
         return past_head;
+}
+
+// wcsncpy: the m units, then the padding up to n, out of line and reached
+// by a jump.
+template <class V>
+[[gnu::noinline]] zq_wchar *padded(zq_wchar *dst, size_t m, size_t n) {
+    zeros<V>(dst + m, n - m);
+    return dst;
+}
+template <class V>
+[[gnu::always_inline]] inline zq_wchar *copy_padded(zq_wchar *dst, const zq_wchar *src, size_t m,
+                                                    size_t n) {
+    copy_units<V>(dst, src, m);
+    return m < n ? padded<V>(dst, m, n) : dst;
+}
+// The whole wcsncpy where the count is 0 or the head of src does not lie in
+// its page, or from the aligned line after the head on.
+template <class V>
+[[gnu::noinline]] zq_wchar *copy_long(zq_wchar *dst, const zq_wchar *src, size_t n) {
+    return copy_padded<V>(dst, src, length_within<scan_wmemchr<V>>(src, n), n);
+}
+template <class V>
+[[gnu::noinline]] zq_wchar *copy_after_head(zq_wchar *dst, const zq_wchar *src, size_t n) {
+    const char *p = line_of<V>(bytes(src) + head);
+    const zq_wchar *end = match_in_lines<V>(p, 0, n - static_cast<size_t>(p - bytes(src)) / 2);
+    return copy_padded<V>(dst, src, end ? static_cast<size_t>(end - src) : n, n);
+}
+
+template <class V>
+zq_wchar *scan_wcsncpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
+    if (n == 0 || !head_in_page(src)) [[unlikely]]
+        return copy_long<V>(dst, src, n);
+    const size_t m = units_in_head<V, 0>(src, n);
+    if (m == past_head) [[unlikely]]
+        return copy_after_head<V>(dst, src, n);
+    return copy_padded<V>(dst, src, m, n);
 }
 
 template <class V>
