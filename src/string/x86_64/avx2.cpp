@@ -17,7 +17,7 @@ struct avx2_blocks {
     static constexpr unsigned mask_bits = 1; // movemask: a bit for each byte
     // The 16-byte blocks, for reads of what was just written: a 16-byte load
     // that overlaps a store not yet in the cache waits less for it than a
-    // 32-byte load (measured on Zen 4).
+    // 32-byte load (measured on an AMD EPYC).
     using narrow = zq::sse2_blocks;
     static vec load(const void *p) { return _mm256_load_si256(static_cast<const vec *>(p)); }
     static vec loadu(const void *p) { return _mm256_loadu_si256(static_cast<const vec *>(p)); }
