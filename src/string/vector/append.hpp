@@ -1,97 +1,168 @@
 // SPDX-License-Identifier: MIT
-// The vector wcsncat: the lengths found inline where the terminators lie in
-// the first bytes, so that a short string needs no stack frame; every other
-// path ends in a jump to a part out of line.
+// The vector copies bounded by a count, wcsncat and wcsncpy. The units to
+// copy are found first: where they lie in the first bytes of the source, in
+// registers, and no path needs a stack frame; every other path ends in a
+// jump to a part out of line. wcsncat then finds the end of the destination,
+// so that its loads, which may wait on a store just made there (the copy of
+// the last call, or a terminator the caller put down), are followed by
+// little more than the copy.
 #pragma once
+
+#include <concepts>
 
 #include "string/copy.hpp"
 #include "string/scan.hpp"
+#include "string/vector/fill.hpp"
 #include "string/vector/scans.hpp"
 
 namespace zq {
 namespace {
 
+// The blocks in which the head of the destination is read: V's own, or the
+// narrower ones that V names as `narrow`, where a load that overlaps a store
+// still on its way to memory waits less than a load of a whole block.
+template <class V>
+struct destination_blocks {
+    using type = V;
+};
+template <class V>
+    requires requires { typename V::narrow; }
+struct destination_blocks<V> {
+    using type = typename V::narrow;
+};
+
+// m units from src to d, a block's worth of them as one store, not two that
+// overlap.
+template <class V>
+[[gnu::always_inline]] inline void copy_units(zq_wchar *d, const zq_wchar *src, size_t m) {
+    if (m == V::bytes / 2)
+        V::storeu(d, V::loadu(src));
+    else
+        copy(d, src, m);
+}
+
 // m units of src and a terminator to d, the terminator of dst.
-inline zq_wchar *append_units(zq_wchar *dst, zq_wchar *d, const zq_wchar *src, size_t m) {
-    copy(d, src, m);
+template <class V>
+[[gnu::always_inline]] inline zq_wchar *append_units(zq_wchar *dst, zq_wchar *d,
+                                                     const zq_wchar *src, size_t m) {
+    copy_units<V>(d, src, m);
     d[m] = 0;
     return dst;
 }
 
-// The copy where the count and the units of src before its terminator both
-// go past the head, read on from the aligned line after it; or where the
-// head of src does not lie in the page, or the count is 0.
+// The whole wcsncat: where the count is 0 or the head of src does not lie
+// in its page; or, reading on from the aligned line after the head, where
+// neither the terminator of src nor the count lies in it.
 template <class V>
-[[gnu::noinline]] zq_wchar *append_after_head(zq_wchar *dst, zq_wchar *d, const zq_wchar *src,
-                                              size_t n) {
+[[gnu::noinline]] zq_wchar *append_long(zq_wchar *dst, const zq_wchar *src, size_t n) {
+    const size_t m = length_within<scan_wmemchr<V>>(src, n);
+    return append_units<V>(dst, dst + scan_wcslen<V>(dst), src, m);
+}
+template <class V>
+[[gnu::noinline]] zq_wchar *append_after_head(zq_wchar *dst, const zq_wchar *src, size_t n) {
     const char *p = line_of<V>(bytes(src) + head);
     const zq_wchar *end = match_in_lines<V>(p, 0, n - static_cast<size_t>(p - bytes(src)) / 2);
-    return append_units(dst, d, src, end ? static_cast<size_t>(end - src) : n);
-}
-template <class V>
-[[gnu::noinline]] zq_wchar *append_near_edge(zq_wchar *dst, zq_wchar *d, const zq_wchar *src,
-                                             size_t n) {
-    return append_units(dst, d, src, length_within<scan_wmemchr<V>>(src, n));
+    const size_t m = end ? static_cast<size_t>(end - src) : n;
+    return append_units<V>(dst, dst + scan_wcslen<V>(dst), src, m);
 }
 
-// The lines of the head of src from its byte i on, as head_match reads them:
-// at most the units of the head are copied, in registers.
-template <class V, size_t i>
-[[gnu::always_inline]] inline zq_wchar *append_from_head(zq_wchar *dst, zq_wchar *d,
-                                                         const zq_wchar *src, size_t n) {
-    static_assert(head / 2 <= short_units);
-    const auto loadu = [](const char *q) { return V::loadu(q); };
-    if (uint64_t m = hits<V>(bytes(src) + i, loadu, equal_to<V>(0))) [[likely]] {
-        const size_t k = i / 2 + first_unit<V>(m);
-        return append_units(dst, d, src, k < n ? k : n);
-    }
-    if (n <= i / 2 + line_units<V>) return append_units(dst, d, src, n);
-    if constexpr (i + line<V> < head)
-        return append_from_head<V, i + line<V>>(dst, d, src, n);
-    else
-        return append_after_head<V>(dst, d, src, n);
-}
-
-// At most n units of src and a terminator to d, the terminator of dst.
-template <class V>
-[[gnu::noinline]] zq_wchar *append_within(zq_wchar *dst, zq_wchar *d, const zq_wchar *src,
-                                          size_t n) {
-    if (n == 0 || !head_in_page(src)) [[unlikely]]
-        return append_near_edge<V>(dst, d, src, n);
-    return append_from_head<V, 0>(dst, d, src, n);
-}
-
-// The terminator of dst from the aligned line at p on, past the head; or,
-// where the head does not lie in the page, from dst on.
+// The m units to copy, m within the head: where the end of dst lies past its
+// head, from the aligned line at p on; where its head does not lie in the
+// page, from dst on.
 template <class V>
 [[gnu::noinline]] zq_wchar *append_after(zq_wchar *dst, const char *p, const zq_wchar *src,
-                                         size_t n) {
-    return append_within<V>(dst, const_cast<zq_wchar *>(next_hit<V>(p, equal_to<V>(0))), src, n);
+                                         size_t m) {
+    const zq_wchar *end = next_hit<V>(p, equal_to<V>(0));
+    return append_units<V>(dst, dst + (end - dst), src, m);
 }
 template <class V>
-[[gnu::noinline]] zq_wchar *append_to_edge(zq_wchar *dst, const zq_wchar *src, size_t n) {
-    return append_within<V>(dst, dst + scan_wcslen<V>(dst), src, n);
+[[gnu::noinline]] zq_wchar *append_to_edge(zq_wchar *dst, const zq_wchar *src, size_t m) {
+    return append_units<V>(dst, dst + scan_wcslen<V>(dst), src, m);
 }
 
-// The lines of the head of dst from its byte i on, as head_lines reads them
-// (whose callees would take the three operands in memory, in a frame).
+// The blocks of the head of dst from its byte i on, each tested on its own,
+// then the m units (whose callees would take the operands in memory, in a
+// frame). The end is found in bytes: its offset is a whole unit.
 template <class V, size_t i>
 [[gnu::always_inline]] inline zq_wchar *append_in_head(zq_wchar *dst, const zq_wchar *src,
-                                                       size_t n) {
-    const auto loadu = [](const char *q) { return V::loadu(q); };
-    if (uint64_t m = hits<V>(bytes(dst) + i, loadu, equal_to<V>(0)))
-        return append_within<V>(dst, dst + i / 2 + first_unit<V>(m), src, n);
-    if constexpr (i + line<V> < head)
-        return append_in_head<V, i + line<V>>(dst, src, n);
+                                                       size_t m) {
+    using B = typename destination_blocks<V>::type;
+    const char *p = bytes(dst) + i;
+    if (uint64_t z = B::mask(B::equal(B::loadu(p), B::zero()))) {
+        const uintptr_t at = address(p) + static_cast<unsigned>(__builtin_ctzll(z)) / B::mask_bits;
+        return append_units<V>(dst, reinterpret_cast<zq_wchar *>(at), src, m);
+    }
+    if constexpr (i + B::bytes < head)
+        return append_in_head<V, i + B::bytes>(dst, src, m);
     else
-        return append_after<V>(dst, line_of<V>(bytes(dst) + head), src, n);
+        return append_after<V>(dst, line_of<V>(bytes(dst) + head), src, m);
+}
+
+// The units that wcsncat copies from src, at most n, from the lines of its
+// head from byte i on, as head_match reads them; `past_head` where neither
+// its terminator nor the count lies in the head.
+constexpr size_t past_head = SIZE_MAX;
+template <class V, size_t i>
+[[gnu::always_inline]] inline size_t units_in_head(const zq_wchar *src, size_t n) {
+    static_assert(head / 2 <= short_units, "a copy from the head is made in registers");
+    const auto loadu = [](const char *q) { return V::loadu(q); };
+    if (uint64_t z = hits<V>(bytes(src) + i, loadu, equal_to<V>(0))) [[likely]] {
+        const size_t k = i / 2 + first_unit<V>(z);
+        return k < n ? k : n;
+    }
+    if (n <= i / 2 + line_units<V>) return n;
+    if constexpr (i + line<V> < head)
+        return units_in_head<V, i + line<V>>(src, n);
+    else
+        return past_head;
+}
+
+// wcsncpy: the m units, then the padding up to n, out of line and reached
+// by a jump.
+template <class V>
+[[gnu::noinline]] zq_wchar *padded(zq_wchar *dst, size_t m, size_t n) {
+    zeros<V>(dst + m, n - m);
+    return dst;
+}
+template <class V>
+[[gnu::always_inline]] inline zq_wchar *copy_padded(zq_wchar *dst, const zq_wchar *src, size_t m,
+                                                    size_t n) {
+    copy_units<V>(dst, src, m);
+    return m < n ? padded<V>(dst, m, n) : dst;
+}
+// The whole wcsncpy where the count is 0 or the head of src does not lie in
+// its page, or from the aligned line after the head on.
+template <class V>
+[[gnu::noinline]] zq_wchar *copy_long(zq_wchar *dst, const zq_wchar *src, size_t n) {
+    return copy_padded<V>(dst, src, length_within<scan_wmemchr<V>>(src, n), n);
+}
+template <class V>
+[[gnu::noinline]] zq_wchar *copy_after_head(zq_wchar *dst, const zq_wchar *src, size_t n) {
+    const char *p = line_of<V>(bytes(src) + head);
+    const zq_wchar *end = match_in_lines<V>(p, 0, n - static_cast<size_t>(p - bytes(src)) / 2);
+    return copy_padded<V>(dst, src, end ? static_cast<size_t>(end - src) : n, n);
+}
+
+template <class V>
+zq_wchar *scan_wcsncpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
+    if (n == 0 || !head_in_page(src)) [[unlikely]]
+        return copy_long<V>(dst, src, n);
+    const size_t m = units_in_head<V, 0>(src, n);
+    if (m == past_head) [[unlikely]]
+        return copy_after_head<V>(dst, src, n);
+    return copy_padded<V>(dst, src, m, n);
 }
 
 template <class V>
 zq_wchar *scan_wcsncat(zq_wchar *dst, const zq_wchar *src, size_t n) {
+    if (n == 0 || !head_in_page(src)) [[unlikely]]
+        return append_long<V>(dst, src, n);
+    const size_t m = units_in_head<V, 0>(src, n);
+    if (m == past_head) [[unlikely]]
+        return append_after_head<V>(dst, src, n);
     if (!head_in_page(dst)) [[unlikely]]
-        return append_to_edge<V>(dst, src, n);
-    return append_in_head<V, 0>(dst, src, n);
+        return append_to_edge<V>(dst, src, m);
+    return append_in_head<V, 0>(dst, src, m);
 }
 
 } // namespace

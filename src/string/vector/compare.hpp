@@ -265,7 +265,7 @@ inline bool near_end(uintptr_t p) {
 
 // compare_after_a_step() where the count, above 32, lies in one page in a
 // and in one in b: every read up to its end stays in the page of the unit
-// that decides, so chunks of 128 bytes go on from the first step's end with
+// that decides, so chunks of 128 bytes go on from the second step's end with
 // no other test; then 64 bytes, where more than that are left, and the
 // count's last 64, reaching back over units seen.
 template <class V, bool strings, bool folded>
@@ -273,9 +273,9 @@ template <class V, bool strings, bool folded>
     constexpr size_t chunk = 128, piece = chunk / 2;
     const char *const end = pa + 2 * n;
     const ptrdiff_t to_b = pb - pa;
-    // From the block of a that holds the first step's end, aligned: its
-    // units before it were in the step.
-    const char *p = pa + step_bytes - (address(pa) & (V::bytes - 1));
+    // From the block of a that holds the second step's end, aligned: its
+    // units before it were in the steps.
+    const char *p = pa + first_look - (address(pa) & (V::bytes - 1));
     for (; end - p >= static_cast<ptrdiff_t>(chunk); p += chunk)
         if (stops<V, strings, folded, chunk>(p, p + to_b))
             return first_stop_within<V, strings, folded>(p, p + to_b, chunk);
@@ -291,19 +291,20 @@ inline bool in_one_page(const char *p, size_t n) {
 }
 
 // compare() after a first step of 16 units that held no stop, for a count
-// above 16: where the count lies in one page in each, chunks to its end;
-// else the second step, then the lines of a from its 65th byte on. Out of
+// above 16: the second step, which decides a string or count that ends in
+// it; then, where the count lies in one page in each, chunks to its end,
+// else the lines of a from its 65th byte on. Out of
 // line, so that a string or count that the first step decides needs no
 // registers kept for what follows.
 template <class V, bool strings, bool folded>
 [[gnu::noinline]] int compare_after_a_step(const char *pa, const char *pb, size_t n) {
     constexpr size_t per_step = step_bytes / 2;
-    if (n > step_bytes && n <= page / 2 && in_one_page(pa, n) && in_one_page(pb, n))
-        return compare_within_pages<V, strings, folded>(pa, pb, n);
     uint64_t m = step_stops<V, strings, folded>(pa + step_bytes, pb + step_bytes);
     if (n < 2 * per_step) m &= first_of_step<V>(n - per_step);
     if (m) return difference<V, folded, step_bits<V>>(pa + step_bytes, pb + step_bytes, m);
     if (n <= 2 * per_step) return 0;
+    if (n <= page / 2 && in_one_page(pa, n) && in_one_page(pb, n))
+        return compare_within_pages<V, strings, folded>(pa, pb, n);
     if ((address(pa) | address(pb)) & 1)
         return plain<strings, folded>(units(pa + first_look), units(pb + first_look),
                                       n - 2 * per_step);

@@ -32,7 +32,7 @@ using vector_strings = strings_over<scan_wcslen<V>, length_within<scan_wmemchr<V
         return scan_wcscpy<V>(d, s);                                                               \
     }                                                                                              \
     [[gnu::aligned(64)]] zq_wchar *zq::ns::wcsncpy(zq_wchar *d, const zq_wchar *s, size_t n) {     \
-        return vector_strings<V>::wcsncpy(d, s, n);                                                \
+        return scan_wcsncpy<V>(d, s, n);                                                           \
     }                                                                                              \
     [[gnu::aligned(64)]] zq_wchar *zq::ns::wcscat(zq_wchar *d, const zq_wchar *s) {                \
         return vector_strings<V>::wcscat(d, s);                                                    \
