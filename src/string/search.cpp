@@ -401,20 +401,19 @@ namespace {
         const size_t off = zq::address(x) & (V::bytes - 1), n = (V::bytes - off) / 2;
         const auto in_block = [off](uint64_t mask) { return mask >> off * V::mask_bits; };
         const V::vec u = V::load(zq::bytes(p) - off), v = V::load(zq::bytes(x) - off);
-        const V::vec zeros = V::equal(v, V::zero());
+        const V::vec needle_zeros = V::equal(v, V::zero()), haystack_zeros = V::equal(u, V::zero());
         if (const uint64_t stops =
-                in_block(V::mask(V::either(zeros, V::equal(V::equal(u, v), V::zero()))))) {
-            const uint64_t needle_ends = in_block(V::mask(zeros));
-            if (needle_ends >> zq::first_unit<V>(stops) * zq::unit_bits<V> & 1)
-                return const_cast<zq_wchar *>(p);
-            // The window fails within the block, where the haystack may end.
-            const uint64_t haystack_ends = in_block(V::mask(V::equal(u, V::zero())));
-            if (needle_ends) {
+                in_block(V::mask(V::either(needle_zeros, V::equal(V::equal(u, v), V::zero()))))) {
+            if (!x[zq::first_unit<V>(stops)]) return const_cast<zq_wchar *>(p);
+            // The window fails within the block, where either string may end.
+            if (in_block(V::mask(V::either(needle_zeros, haystack_zeros)))) {
+                const uint64_t needle_ends = in_block(V::mask(needle_zeros));
+                const uint64_t haystack_ends = in_block(V::mask(haystack_zeros));
+                if (!needle_ends) return nullptr; // the haystack ends first
                 const size_t m = zq::first_unit<V>(needle_ends);
                 if (haystack_ends && zq::first_unit<V>(haystack_ends) < m) return nullptr;
                 return after_first_window(y, p, x, m);
             }
-            if (haystack_ends) return nullptr;
             const size_t m = first_index(n, [&](size_t i) { return ends(x[i], p[i]); });
             if (x[m]) return nullptr;
             return after_first_window(y, p, x, m);
