@@ -8,6 +8,7 @@
 // little more than the copy.
 #pragma once
 
+#include <bit>
 #include <concepts>
 
 #include "string/copy.hpp"
@@ -17,6 +18,31 @@
 
 namespace zq {
 namespace {
+
+// Four units in a general register, as a block type for the head of the
+// destination: `equal` marks the first equal unit of the word at bit 15 of
+// that unit, exactly, and the units after it not always rightly, which is
+// all a search for the first one needs. x - 1 borrows into bit 15 of a unit
+// of x where the unit is 0 or above 0x8000, ~x keeps the units below 0x8000;
+// a unit after one that borrowed may be marked too. The first unit is the
+// low one: x86-64 alone names these blocks.
+struct word_blocks {
+    using vec = uint64_t;
+    static constexpr size_t bytes = 8;
+    static constexpr unsigned mask_bits = 8;
+    static vec loadu(const void *p) {
+        static_assert(std::endian::native == std::endian::little);
+        vec x;
+        __builtin_memcpy(&x, p, sizeof x);
+        return x;
+    }
+    static vec zero() { return 0; }
+    static vec equal(vec a, vec b) {
+        const vec x = a ^ b;
+        return (x - 0x0001000100010001) & ~x & 0x8000800080008000;
+    }
+    static uint64_t mask(vec v) { return v; }
+};
 
 // The blocks in which the head of the destination is read: V's own, or the
 // narrower ones that V names as `narrow`, where a load that overlaps a store
@@ -88,10 +114,8 @@ template <class V, size_t i>
                                                        size_t m) {
     using B = typename destination_blocks<V>::type;
     const char *p = bytes(dst) + i;
-    if (uint64_t z = B::mask(B::equal(B::loadu(p), B::zero()))) {
-        const uintptr_t at = address(p) + static_cast<unsigned>(__builtin_ctzll(z)) / B::mask_bits;
-        return append_units<V>(dst, reinterpret_cast<zq_wchar *>(at), src, m);
-    }
+    if (uint64_t z = B::mask(B::equal(B::loadu(p), B::zero())))
+        return append_units<V>(dst, units(p) + first_unit<B>(z), src, m);
     if constexpr (i + B::bytes < head)
         return append_in_head<V, i + B::bytes>(dst, src, m);
     else
