@@ -106,20 +106,17 @@ template <class V>
     return append_units<V>(dst, dst + scan_wcslen<V>(dst), src, m);
 }
 
-// The blocks of the head of dst from its byte i on, each tested on its own,
-// then the m units (whose callees would take the operands in memory, in a
-// frame). The end is found in bytes: its offset is a whole unit.
+// The terminator of dst in the blocks of its head from byte i on, each
+// tested on its own, or null.
 template <class V, size_t i>
-[[gnu::always_inline]] inline zq_wchar *append_in_head(zq_wchar *dst, const zq_wchar *src,
-                                                       size_t m) {
+[[gnu::always_inline]] inline zq_wchar *end_in_head(zq_wchar *dst) {
     using B = typename destination_blocks<V>::type;
     const char *p = bytes(dst) + i;
-    if (uint64_t z = B::mask(B::equal(B::loadu(p), B::zero())))
-        return append_units<V>(dst, units(p) + first_unit<B>(z), src, m);
+    if (uint64_t z = B::mask(B::equal(B::loadu(p), B::zero()))) return units(p) + first_unit<B>(z);
     if constexpr (i + B::bytes < head)
-        return append_in_head<V, i + B::bytes>(dst, src, m);
+        return end_in_head<V, i + B::bytes>(dst);
     else
-        return append_after<V>(dst, line_of<V>(bytes(dst) + head), src, m);
+        return nullptr;
 }
 
 // The units that wcsncat copies from src, at most n, from the lines of its
@@ -186,7 +183,10 @@ zq_wchar *scan_wcsncat(zq_wchar *dst, const zq_wchar *src, size_t n) {
         return append_after_head<V>(dst, src, n);
     if (!head_in_page(dst)) [[unlikely]]
         return append_to_edge<V>(dst, src, m);
-    return append_in_head<V, 0>(dst, src, m);
+    // (The callees would take the operands in memory, in a frame.)
+    zq_wchar *d = end_in_head<V, 0>(dst);
+    if (!d) return append_after<V>(dst, line_of<V>(bytes(dst) + head), src, m);
+    return append_units<V>(dst, d, src, m);
 }
 
 } // namespace
