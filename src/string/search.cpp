@@ -334,32 +334,11 @@ namespace {
     return s.done ? const_cast<zq_wchar *>(s.found) : hand_on(y, s, x, m);
 }
 
-} // namespace
-
-// The first window is found by the needle's first unit and compared, which
-// measures the needle as far as it matches: the whole search where that unit
-// is rare or the needle is found at once. Then the needle is measured and
-// the next window found by its last unit, by hand, and compared; then the
-// stages from the quickest on easy text to the one with a bound of its own:
-// windows by their last unit, by their first, the bit-parallel search and
-// the two-way search. Each starts where the one before handed on, within a
-// budget of the units passed, so the whole is linear in both lengths.
-[[gnu::aligned(64)]] zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
-    const zq_wchar *y = haystack, *x = needle;
-    if (!x[0]) return const_cast<zq_wchar *>(y);
-    if (!x[1]) return zq::wcschr(y, x[0]);
-    const zq_wchar *p = find_unit(y, x[0]);
-    if (!p) return nullptr;
-    // One test a unit, the cases told apart once the loop stops.
-    const auto stop = [](zq_wchar u, zq_wchar v) { return (u != v) | (v == 0); };
-    const size_t k = first_index(1, [&](size_t i) { return stop(p[i], x[i]); });
-    if (!x[k]) return const_cast<zq_wchar *>(p);
-    if (!p[k]) return nullptr;
-    // y[0, p + k] holds no 0. The rest of the needle is measured, and the
-    // haystack checked as far, up to where the next window ends, p + m.
-    const auto ends = [](zq_wchar u, zq_wchar v) { return (u == 0) | (v == 0); };
-    const size_t m = first_index(k + 1, [&](size_t i) { return ends(x[i], p[i]); });
-    if (x[m]) return nullptr;
+// The windows from p + 1 on, where y[0, p + m) holds no 0 and the windows
+// up to p failed: the next found by its last unit, by hand, and compared,
+// then the later stages.
+[[gnu::always_inline]] inline zq_wchar *after_first_window(const zq_wchar *y, const zq_wchar *p,
+                                                           const zq_wchar *x, size_t m) {
     const zq_wchar last = x[m - 1];
     const auto found = [last](zq_wchar u) { return (u == last) | (u == 0); };
     const zq_wchar *const by_hand = p + m + 16;
@@ -383,4 +362,75 @@ namespace {
     const zq_wchar *window = p - (m - 1);
     if (equal_units(window, x, m - 1) == m - 1) return const_cast<zq_wchar *>(window);
     return search_on(y, p + 1, x, m);
+}
+
+} // namespace
+
+// The first window is found by the needle's first unit and compared, a
+// block at a time where it can be, which measures the needle as far as it
+// matches: the whole search where that unit is rare or the needle is found
+// at once. Then the needle is measured and
+// the next window found by its last unit, by hand, and compared; then the
+// stages from the quickest on easy text to the one with a bound of its own:
+// windows by their last unit, by their first, the bit-parallel search and
+// the two-way search. Each starts where the one before handed on, within a
+// budget of the units passed, so the whole is linear in both lengths.
+[[gnu::aligned(64)]] zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
+    const zq_wchar *y = haystack, *x = needle;
+    if (!x[0]) return const_cast<zq_wchar *>(y);
+    if (!x[1]) return zq::wcschr(y, x[0]);
+    const zq_wchar *p = find_unit(y, x[0]);
+    if (!p) return nullptr;
+    // One test a unit, the cases told apart once the loop stops.
+    const auto stop = [](zq_wchar u, zq_wchar v) { return (u != v) | (v == 0); };
+    const auto ends = [](zq_wchar u, zq_wchar v) { return (u == 0) | (v == 0); };
+    size_t k;
+#if ZQ_VECTOR
+    // Where the window and the needle lie at one offset in their blocks,
+    // their first blocks are compared at once, in the aligned blocks that
+    // hold p and x; the units after those blocks one at a time, as below.
+    // (The offsets are tested first and alone, which costs the other paths
+    // least; an odd needle's units straddle the lanes.) Lanes past a
+    // terminator hold whatever follows it and decide nothing (a memory
+    // checker takes them for unset): a mask is tested whole only where a set
+    // lane comes before them or none lies past a terminator, and else at its
+    // first set lane.
+    using V = zq::base_blocks;
+    if (!((zq::address(p) - zq::address(x)) & (V::bytes - 1)) &&
+        __builtin_expect(!(zq::address(x) & 1), 1)) [[unlikely]] {
+        const size_t off = zq::address(x) & (V::bytes - 1), n = (V::bytes - off) / 2;
+        const auto in_block = [off](uint64_t mask) { return mask >> off * V::mask_bits; };
+        const V::vec u = V::load(zq::bytes(p) - off), v = V::load(zq::bytes(x) - off);
+        const V::vec zeros = V::equal(v, V::zero());
+        if (const uint64_t stops =
+                in_block(V::mask(V::either(zeros, V::equal(V::equal(u, v), V::zero()))))) {
+            const uint64_t needle_ends = in_block(V::mask(zeros));
+            if (needle_ends >> zq::first_unit<V>(stops) * zq::unit_bits<V> & 1)
+                return const_cast<zq_wchar *>(p);
+            // The window fails within the block, where the haystack may end.
+            const uint64_t haystack_ends = in_block(V::mask(V::equal(u, V::zero())));
+            if (needle_ends) {
+                const size_t m = zq::first_unit<V>(needle_ends);
+                if (haystack_ends && zq::first_unit<V>(haystack_ends) < m) return nullptr;
+                return after_first_window(y, p, x, m);
+            }
+            if (haystack_ends) return nullptr;
+            const size_t m = first_index(n, [&](size_t i) { return ends(x[i], p[i]); });
+            if (x[m]) return nullptr;
+            return after_first_window(y, p, x, m);
+        }
+        k = first_index(n, [&](size_t i) { return stop(p[i], x[i]); });
+    } else {
+        k = first_index(1, [&](size_t i) { return stop(p[i], x[i]); });
+    }
+#else
+    k = first_index(1, [&](size_t i) { return stop(p[i], x[i]); });
+#endif
+    if (!x[k]) return const_cast<zq_wchar *>(p);
+    if (!p[k]) return nullptr;
+    // y[0, p + k] holds no 0. The rest of the needle is measured, and the
+    // haystack checked as far, up to where the next window ends, p + m.
+    const size_t m = first_index(k + 1, [&](size_t i) { return ends(x[i], p[i]); });
+    if (x[m]) return nullptr;
+    return after_first_window(y, p, x, m);
 }

@@ -412,4 +412,49 @@ TEST(Wcsstr, ReadsNoFurtherThanEitherTerminatorAtAPageEdge) {
     }
 }
 
+TEST(Wcsstr, FirstWindowAtTheNeedlesOffsetInItsBlock) {
+    // The first window and the needle start at the same offset in their
+    // 16-byte blocks, at each offset: the window is found, parts from the
+    // needle inside the first block or after it (and is found later or not),
+    // or is cut short by the haystack's end, with the needle ending inside
+    // that block or after it.
+    // Both strings end at a page edge, or the haystack is followed by the
+    // needle, which a search that reads on past its terminator would find.
+    zq::test::guarded_area needles{1}, haystacks{1};
+    ASSERT_TRUE(needles.ok() && haystacks.ok());
+    const auto address = [](const zq_wchar *p) { return reinterpret_cast<std::uintptr_t>(p); };
+    for (size_t m = 2; m <= 20; m++) {
+        const std::u16string x = two_letters(m, m);
+        for (size_t gap = 0; gap < 8; gap++) {
+            const std::u16string n = x + std::u16string(gap + 1, u'\0');
+            const zq_wchar *xp = needles.place_last(n.c_str(), n.size());
+            std::vector<std::u16string> windows{x, x + u"ab"};
+            for (size_t d = 1; d < m; d++) {
+                windows.push_back(x.substr(0, d)); // the haystack ends
+                std::u16string w = x;
+                w[d] = u'c';
+                windows.push_back(w);
+                windows.push_back(w + x); // found after the first window
+            }
+            for (const auto &w : windows) {
+                for (const std::u16string &after : {u""s, u"\0"s + x}) {
+                    // A prefix without the needle's first unit puts the window
+                    // at the needle's offset.
+                    for (size_t at = 8; at < 16; at++) {
+                        const std::u16string h = std::u16string(at, u'c') + w;
+                        const std::u16string placed = h + after;
+                        const zq_wchar *yp =
+                            haystacks.place_last(placed.c_str(), placed.size() + 1);
+                        if ((address(yp + at) - address(xp)) % 16) continue;
+                        const zq_wchar *found = zq_wcsstr(yp, xp);
+                        ASSERT_EQ(found ? found - yp : none, first_occurrence(h, x))
+                            << m << " " << gap << " " << std::string(w.begin(), w.end()) << " "
+                            << after.size();
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
