@@ -8,6 +8,7 @@
 // little more than the copy.
 #pragma once
 
+#include <bit>
 #include <concepts>
 
 #include "string/copy.hpp"
@@ -17,6 +18,31 @@
 
 namespace zq {
 namespace {
+
+// Four units in a general register, as a block type for the head of the
+// destination: `equal` marks the first equal unit of the word at bit 15 of
+// that unit, exactly, and the units after it not always rightly, which is
+// all a search for the first one needs. x - 1 borrows into bit 15 of a unit
+// of x where the unit is 0 or above 0x8000, ~x keeps the units below 0x8000;
+// a unit after one that borrowed may be marked too. The first unit is the
+// low one: x86-64 alone names these blocks.
+struct word_blocks {
+    using vec = uint64_t;
+    static constexpr size_t bytes = 8;
+    static constexpr unsigned mask_bits = 8;
+    static vec loadu(const void *p) {
+        static_assert(std::endian::native == std::endian::little);
+        vec x;
+        __builtin_memcpy(&x, p, sizeof x);
+        return x;
+    }
+    static vec zero() { return 0; }
+    static vec equal(vec a, vec b) {
+        const vec x = a ^ b;
+        return (x - 0x0001000100010001) & ~x & 0x8000800080008000;
+    }
+    static uint64_t mask(vec v) { return v; }
+};
 
 // The blocks in which the head of the destination is read: V's own, or the
 // narrower ones that V names as `narrow`, where a load that overlaps a store
@@ -80,22 +106,17 @@ template <class V>
     return append_units<V>(dst, dst + scan_wcslen<V>(dst), src, m);
 }
 
-// The blocks of the head of dst from its byte i on, each tested on its own,
-// then the m units (whose callees would take the operands in memory, in a
-// frame). The end is found in bytes: its offset is a whole unit.
+// The terminator of dst in the blocks of its head from byte i on, each
+// tested on its own, or null.
 template <class V, size_t i>
-[[gnu::always_inline]] inline zq_wchar *append_in_head(zq_wchar *dst, const zq_wchar *src,
-                                                       size_t m) {
+[[gnu::always_inline]] inline zq_wchar *end_in_head(zq_wchar *dst) {
     using B = typename destination_blocks<V>::type;
     const char *p = bytes(dst) + i;
-    if (uint64_t z = B::mask(B::equal(B::loadu(p), B::zero()))) {
-        const uintptr_t at = address(p) + static_cast<unsigned>(__builtin_ctzll(z)) / B::mask_bits;
-        return append_units<V>(dst, reinterpret_cast<zq_wchar *>(at), src, m);
-    }
+    if (uint64_t z = B::mask(B::equal(B::loadu(p), B::zero()))) return units(p) + first_unit<B>(z);
     if constexpr (i + B::bytes < head)
-        return append_in_head<V, i + B::bytes>(dst, src, m);
+        return end_in_head<V, i + B::bytes>(dst);
     else
-        return append_after<V>(dst, line_of<V>(bytes(dst) + head), src, m);
+        return nullptr;
 }
 
 // The units that wcsncat copies from src, at most n, from the lines of its
@@ -162,7 +183,10 @@ zq_wchar *scan_wcsncat(zq_wchar *dst, const zq_wchar *src, size_t n) {
         return append_after_head<V>(dst, src, n);
     if (!head_in_page(dst)) [[unlikely]]
         return append_to_edge<V>(dst, src, m);
-    return append_in_head<V, 0>(dst, src, m);
+    // (The callees would take the operands in memory, in a frame.)
+    zq_wchar *d = end_in_head<V, 0>(dst);
+    if (!d) return append_after<V>(dst, line_of<V>(bytes(dst) + head), src, m);
+    return append_units<V>(dst, d, src, m);
 }
 
 } // namespace

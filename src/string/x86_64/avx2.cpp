@@ -7,7 +7,6 @@
 #include <immintrin.h>
 
 #include "string/vector/define.hpp"
-#include "string/x86_64/sse2_blocks.hpp"
 
 namespace {
 
@@ -15,10 +14,10 @@ struct avx2_blocks {
     using vec = __m256i;
     static constexpr size_t bytes = 32;
     static constexpr unsigned mask_bits = 1; // movemask: a bit for each byte
-    // The 16-byte blocks, for reads of what was just written: a 16-byte load
-    // that overlaps a store not yet in the cache waits less for it than a
-    // 32-byte load (measured on an AMD EPYC).
-    using narrow = zq::sse2_blocks;
+    // The blocks for reads of what was just written: a load into a general
+    // register that overlaps a store not yet in the cache waits less for it
+    // than a load into a vector register (measured on an AMD EPYC).
+    using narrow = zq::word_blocks;
     static vec load(const void *p) { return _mm256_load_si256(static_cast<const vec *>(p)); }
     static vec loadu(const void *p) { return _mm256_loadu_si256(static_cast<const vec *>(p)); }
     static vec zero() { return _mm256_setzero_si256(); }
