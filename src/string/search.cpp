@@ -369,12 +369,12 @@ namespace {
 // The first window is found by the needle's first unit and compared, a
 // block at a time where it can be, which measures the needle as far as it
 // matches: the whole search where that unit is rare or the needle is found
-// at once. Then the needle is measured and
-// the next window found by its last unit, by hand, and compared; then the
-// stages from the quickest on easy text to the one with a bound of its own:
-// windows by their last unit, by their first, the bit-parallel search and
-// the two-way search. Each starts where the one before handed on, within a
-// budget of the units passed, so the whole is linear in both lengths.
+// at once. Then the needle is measured and the next window found by its
+// last unit, by hand, and compared; then the stages from the quickest on
+// easy text to the one with a bound of its own: windows by their last unit,
+// by their first, the bit-parallel search and the two-way search. Each
+// starts where the one before handed on, within a budget of the units
+// passed, so the whole is linear in both lengths.
 [[gnu::aligned(64)]] zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
     const zq_wchar *y = haystack, *x = needle;
     if (!x[0]) return const_cast<zq_wchar *>(y);

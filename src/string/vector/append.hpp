@@ -99,7 +99,7 @@ template <class V>
 [[gnu::noinline]] zq_wchar *append_after(zq_wchar *dst, const char *p, const zq_wchar *src,
                                          size_t m) {
     const zq_wchar *end = next_hit<V>(p, equal_to<V>(0));
-    return append_units<V>(dst, dst + (end - dst), src, m);
+    return append_units<V>(dst, const_cast<zq_wchar *>(end), src, m);
 }
 template <class V>
 [[gnu::noinline]] zq_wchar *append_to_edge(zq_wchar *dst, const zq_wchar *src, size_t m) {
