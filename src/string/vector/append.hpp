@@ -76,6 +76,15 @@ template <class V>
     return dst;
 }
 
+// The units to copy from src, at most n, where neither its terminator nor
+// the count lies in its head: read on from the aligned line after it.
+template <class V>
+[[gnu::always_inline]] inline size_t units_after_head(const zq_wchar *src, size_t n) {
+    const char *p = line_of<V>(bytes(src) + head);
+    const zq_wchar *end = match_in_lines<V>(p, 0, n - static_cast<size_t>(p - bytes(src)) / 2);
+    return end ? static_cast<size_t>(end - src) : n;
+}
+
 // The whole wcsncat: where the count is 0 or the head of src does not lie
 // in its page; or, reading on from the aligned line after the head, where
 // neither the terminator of src nor the count lies in it.
@@ -86,9 +95,7 @@ template <class V>
 }
 template <class V>
 [[gnu::noinline]] zq_wchar *append_after_head(zq_wchar *dst, const zq_wchar *src, size_t n) {
-    const char *p = line_of<V>(bytes(src) + head);
-    const zq_wchar *end = match_in_lines<V>(p, 0, n - static_cast<size_t>(p - bytes(src)) / 2);
-    const size_t m = end ? static_cast<size_t>(end - src) : n;
+    const size_t m = units_after_head<V>(src, n);
     return append_units<V>(dst, dst + scan_wcslen<V>(dst), src, m);
 }
 
@@ -159,9 +166,7 @@ template <class V>
 }
 template <class V>
 [[gnu::noinline]] zq_wchar *copy_after_head(zq_wchar *dst, const zq_wchar *src, size_t n) {
-    const char *p = line_of<V>(bytes(src) + head);
-    const zq_wchar *end = match_in_lines<V>(p, 0, n - static_cast<size_t>(p - bytes(src)) / 2);
-    return copy_padded<V>(dst, src, end ? static_cast<size_t>(end - src) : n, n);
+    return copy_padded<V>(dst, src, units_after_head<V>(src, n), n);
 }
 
 template <class V>
