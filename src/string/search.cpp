@@ -334,47 +334,63 @@ namespace {
     return s.done ? const_cast<zq_wchar *>(s.found) : hand_on(y, s, x, m);
 }
 
+// The first of the 16 units from q on that is `last` or 0, or q + 16.
+[[gnu::always_inline]] inline const zq_wchar *last_or_end_by_hand(const zq_wchar *q,
+                                                                  zq_wchar last) {
+    const auto found = [last](zq_wchar u) { return (u == last) | (u == 0); };
+    for (const zq_wchar *const end = q + 16; q < end; q += 4) {
+        if (found(q[0])) return q;
+        if (found(q[1])) return q + 1;
+        if (found(q[2])) return q + 2;
+        if (found(q[3])) return q + 3;
+    }
+    return q;
+}
+
 // The windows from p + 1 on, where y[0, p + m) holds no 0 and the windows
-// up to p failed: the next found by its last unit, by hand, and compared,
-// then the later stages.
+// up to p failed: the next found by its last unit and compared, then the
+// later stages. Its last unit is looked for in the aligned block that holds
+// p + m at once, where the address is even and the lanes hold units (the
+// first set lane comes before any past the terminator, which decide
+// nothing), else in 16 units by hand.
 [[gnu::always_inline]] inline zq_wchar *after_first_window(const zq_wchar *y, const zq_wchar *p,
                                                            const zq_wchar *x, size_t m) {
     const zq_wchar last = x[m - 1];
-    const auto found = [last](zq_wchar u) { return (u == last) | (u == 0); };
-    const zq_wchar *const by_hand = p + m + 16;
-    for (p += m; p < by_hand; p += 4) {
-        if (found(p[0])) break;
-        if (found(p[1])) {
-            p += 1;
-            break;
-        }
-        if (found(p[2])) {
-            p += 2;
-            break;
-        }
-        if (found(p[3])) {
-            p += 3;
-            break;
-        }
+    const zq_wchar *q = p + m;
+#if ZQ_VECTOR
+    if (!(zq::address(q) & 1)) [[likely]] {
+        using V = zq::base_blocks;
+        const size_t off = zq::address(q) & (V::bytes - 1);
+        const V::vec u = V::load(zq::bytes(q) - off);
+        const uint64_t hits =
+            V::mask(V::either(V::equal(u, V::splat(last)), V::equal(u, V::zero()))) >>
+            off * V::mask_bits;
+        if (!hits) return search_on(y, q + (V::bytes - off) / 2, x, m);
+        q += zq::first_unit<V>(hits);
+    } else
+#endif
+    {
+        const zq_wchar *const from = q;
+        q = last_or_end_by_hand(q, last);
+        if (q == from + 16) return search_on(y, q, x, m);
     }
-    if (p == by_hand) return search_on(y, p, x, m);
-    if (!*p) return nullptr;
-    const zq_wchar *window = p - (m - 1);
+    if (!*q) return nullptr;
+    const zq_wchar *window = q - (m - 1);
     if (equal_units(window, x, m - 1) == m - 1) return const_cast<zq_wchar *>(window);
-    return search_on(y, p + 1, x, m);
+    return search_on(y, q + 1, x, m);
 }
 
 } // namespace
 
-// The first window is found by the needle's first unit and compared, a
-// block at a time where it can be, which measures the needle as far as it
-// matches: the whole search where that unit is rare or the needle is found
-// at once. Then the needle is measured and the next window found by its
-// last unit, by hand, and compared; then the stages from the quickest on
-// easy text to the one with a bound of its own: windows by their last unit,
-// by their first, the bit-parallel search and the two-way search. Each
-// starts where the one before handed on, within a budget of the units
-// passed, so the whole is linear in both lengths.
+// The first window is found by the needle's first unit and compared, a block
+// at a time where it can be, which measures the needle as far as it matches:
+// the whole search where that unit is rare or the needle is found at once.
+// Then the needle is measured and the next window found by its last unit, a
+// block or a few units ahead, and compared; then the stages from the quickest
+// on easy text to the one with a bound of its own: windows by their last unit,
+// by their first, the bit-parallel search and the two-way search. Each starts
+// where the one before handed on, within a budget of the units passed, so the
+// whole is linear in both lengths.
 [[gnu::aligned(64)]] zq_wchar *zq_wcsstr(const zq_wchar *haystack, const zq_wchar *needle) {
     const zq_wchar *y = haystack, *x = needle;
     if (!x[0]) return const_cast<zq_wchar *>(y);
