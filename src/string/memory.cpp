@@ -28,11 +28,12 @@ zq_wchar *zq::portable::wmemset(zq_wchar *s, zq_wint c, size_t n) {
 
 // Up to 64 bytes the move is made here, all loads before the stores, so
 // that it is right for overlapping blocks too; longer ones go to the
-// platform.
-zq_wchar *zq_wmemmove(zq_wchar *dst, const zq_wchar *src, size_t n) {
+// platform. Both are aligned as the versioned exports are: their short
+// rows moved by a fifth with their place in the library.
+[[gnu::aligned(64)]] zq_wchar *zq_wmemmove(zq_wchar *dst, const zq_wchar *src, size_t n) {
     return zq::block_move<std::memmove>(dst, src, n);
 }
 
-zq_wchar *zq_wmemcpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
+[[gnu::aligned(64)]] zq_wchar *zq_wmemcpy(zq_wchar *dst, const zq_wchar *src, size_t n) {
     return zq::copy(dst, src, n);
 }
