@@ -35,10 +35,10 @@ template <class V>
 
 // The low 16 bits of c in each of the n units at s, each unit stored once
 // or, where stores overlap, again with the same value: from a block on,
-// stores at both ends (the case of one block to two is laid out as the
-// straight path); up to four blocks, two more from the front, a block apart,
-// so that none of them straddles two cache lines where the first one does
-// not; longer ones by fill_rest.
+// stores at both ends (the case of one block to two is tested first, in one
+// compare, and laid out as the straight path); up to four blocks, two more
+// from the front, a block apart, so that none of them straddles two cache
+// lines where the first one does not; longer ones by fill_rest.
 template <class V>
 [[gnu::always_inline]] inline zq_wchar *fill(zq_wchar *s, zq_wint c, size_t n) {
     constexpr size_t width = V::bytes / 2;
@@ -51,22 +51,11 @@ template <class V>
         __builtin_memcpy(p + 2 * n - sizeof v, &v, sizeof v);
     };
     typedef zq_wchar units8 __attribute__((vector_size(16), aligned(1)));
-    if (n < width) [[unlikely]] {
-        const uint64_t four = uint64_t{0x0001000100010001} * unit;
-        if (n >= 8)
-            two(units8{} + unit);
-        else if (n >= 4)
-            two(four);
-        else if (n >= 2)
-            two(static_cast<uint32_t>(four));
-        else if (n)
-            __builtin_memcpy(p, &unit, 2);
-        return s;
-    }
-    // A block to two, from both ends; blocks wider than 16 bytes in stores
-    // of 16 from a register of 16, which leave the upper halves of the AVX
-    // registers clean, so that the return needs no vzeroupper.
-    if (n <= 2 * width) [[likely]] {
+    // A block to two (below a block, n - width wraps round), from both
+    // ends; blocks wider than 16 bytes in stores of 16 from a register of
+    // 16, which leave the upper halves of the AVX registers clean, so that
+    // the return needs no vzeroupper.
+    if (n - width <= width) [[likely]] {
         if constexpr (V::bytes > 16) {
             const units8 eight = units8{} + unit;
             for (size_t i = 0; i < V::bytes; i += 16) {
@@ -77,6 +66,18 @@ template <class V>
             V::storeu(p, V::splat(c));
             V::storeu(p + 2 * n - V::bytes, V::splat(c));
         }
+        return s;
+    }
+    if (n < width) {
+        const uint64_t four = uint64_t{0x0001000100010001} * unit;
+        if (n >= 8)
+            two(units8{} + unit);
+        else if (n >= 4)
+            two(four);
+        else if (n >= 2)
+            two(static_cast<uint32_t>(four));
+        else if (n)
+            __builtin_memcpy(p, &unit, 2);
         return s;
     }
     if (n > 4 * width) return fill_rest<V>(s, c, n);
